@@ -1,0 +1,103 @@
+// core/app.h: the root of everything for the whole run: engine, outputs, devices, MIDI links and
+// the editor's state. Created after the editor's OpenGL context exists, destroyed before its
+// window; reached through gApp. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "control/artnet.h"
+#include "control/midi.h"
+#include "core/model.h"
+#include "engine/engine.h"
+#include "mapping/edge_detect.h"
+#include "mapping/outputs.h"
+#include "media/camera.h"
+
+namespace zul {
+
+struct App {
+    bool easy = true;        // Easy mode (true) or Pro mode
+    bool christmas = false;  // the Christmas look
+    std::array<float, 4> workArea{};  // x, y, width, height under the toolbar
+    Engine engine;
+    Outputs outputs;
+    ArtNet artNet;
+    Midi midi;
+    GLFWwindow* window = nullptr;  // the editor window
+
+    // Editor state.
+    int selLayer = 0, selClip = 0;  // selected deck slot; out of range = nothing selected
+    int inspectorTab = 0;           // 0 clip, 1 layer, 2 composition
+    int editScreen = 0;
+    int editSlice = 0;
+    std::set<int> selectedPoints;   // point keys of the selected slice's grid
+    float softBend = 0;             // 0..1
+    std::string showPath;           // empty until opened or saved under a name
+    std::string message;
+    double messageTime = -10;       // engine time at which `message` was set
+    std::vector<std::string> droppedFiles;
+    std::vector<std::string> audioDevices;
+    Target previewTarget;
+    GLname markTexture = 0;
+    float uiScale = 1;
+    bool drawing = false, drawMask = false, pointsMode = false;
+    bool snapToEdges = true;
+    bool inputStage = false;
+    bool snap = true;
+    std::vector<float> drawnPoints;  // x, y pairs in output coordinates
+    int currentOutlinePoint = -1;
+    std::set<int> selectedOutlinePoints;
+    bool focusMapping = false, focusDeck = false;  // one-shot; the window that obeys clears it
+    std::array<float, 4> canvasRect{};
+    std::map<std::string, std::array<float, 2>> spots;  // centres of named controls
+    bool tracing = false, traceMask = false;
+    std::vector<float> traceMarks, tracedOutline;
+    float traceSensitivity = 0.6f;
+    int traceMaxPoints = 24;
+    bool traceDirty = false;
+    bool showEdges = true;
+    EdgeImage edgeImage;
+    GLname edgeOverlayTexture = 0;
+    float edgeOverlaySensitivity = -1;
+    Camera camera;
+    std::vector<std::string> cameraNames;
+    int cameraIndex = 0;
+    GLname cameraTexture = 0;
+    int cameraWidth = 0, cameraHeight = 0;
+    uint64_t cameraSerial = 0;
+    std::vector<uint8_t> cameraFrame;  // RGBA, rows top to bottom
+    uint8_t artNetColumn = 0;
+    double artNetSentAt = 0;
+    std::vector<std::string> undoStack, redoStack;
+    std::string committedSnapshot;
+    double identifyUntil = -10;
+    std::vector<std::string> midiDevices;  // MIDI inputs to keep open, saved with the show
+    std::vector<std::string> midiPorts;
+    std::vector<MidiBinding> bindings;
+    bool midiLearn = false;
+    std::string learnTarget, learnLabel;
+    float learnMin = 0, learnMax = 1;
+    std::map<std::string, float> midiValues;
+    double midiLastTime = -10;
+    std::string midiLast;
+    double readyTime = -1;
+    std::string autosavedAt;  // "HH:MM" of the last successful autosave
+
+    App() = default;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Shows a message in the status line for 3.5 seconds.
+    void say(const std::string& text);
+    Layer* selectedLayer();
+    Clip* selectedClip();
+};
+
+extern App* gApp;
+
+}  // namespace zul

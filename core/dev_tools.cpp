@@ -1,0 +1,144 @@
+// core/dev_tools.cpp: see dev_tools.h. Main thread, editor context current.
+#include "core/dev_tools.h"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "control/artnet.h"
+#include "core/app.h"
+#include "core/command_line.h"
+#include "core/frame_work.h"
+#include "core/paths.h"
+#include "core/png.h"
+#include "engine/gl.h"
+#include "files/mapper_import.h"
+#include "files/show_file.h"
+#include "ui/main_window.h"
+#include "ui/splash.h"
+
+namespace zul {
+
+static int failWith(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return 1;
+}
+
+static bool makeFolder(const std::string& dir) {
+    struct stat st {};
+    return mkdir(dir.c_str(), 0755) == 0 || (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+// Draws one user-interface frame (`draw` fills it) into an off-screen target of the editor
+// window's size and saves it; the hidden window's own framebuffer cannot be read reliably.
+template <class DrawFn>
+static bool saveUiFrame(App& app, const std::string& path, DrawFn draw, std::string* err) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+    draw();
+    ImGui::Render();
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(app.window, &w, &h);
+    Target target;
+    target.ensure(w, h);
+    target.bind();
+    glClearColor(0.03f, 0.035f, 0.05f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    std::vector<uint8_t> pixels = readTarget(target);
+    target.release();
+    return writePng(path, w, h, pixels.data(), err);
+}
+
+// One frame of the main loop's picture steps, without windows.
+static void stepFrame(App& app, double dt) {
+    app.engine.update(dt);
+    frameWork(app, dt);
+    app.engine.render();
+    artNetStep(app);
+}
+
+// Draws a colour through the shared quad into a small target and reads it back.
+static bool quadCheck(std::string* detail) {
+    Program p;
+    std::string log;
+    const char* fs = "#version 330 core\nout vec4 c;\nuniform vec4 uColor;\nvoid main() { c = uColor; }\n";
+    if (!buildProgram(p, kQuadVertexShader, fs, &log)) {
+        *detail = "the check program did not build: " + log;
+        return false;
+    }
+    Target t;
+    t.ensure(4, 4);
+    t.bind();
+    glUseProgram(p.id);
+    glUniform4f(p.u("uColor"), 1.0f, 0.5f, 0.0f, 1.0f);
+    drawQuad();
+    std::vector<uint8_t> px = readTarget(t);
+    t.release();
+    p.release();
+    const bool ok = px[0] == 255 && (px[1] == 127 || px[1] == 128) && px[2] == 0 && px[3] == 255;
+    if (!ok) *detail = "read back " + std::to_string(px[0]) + "," + std::to_string(px[1]) + "," +
+                       std::to_string(px[2]) + "," + std::to_string(px[3]);
+    return ok;
+}
+
+static int selfTest(App& app, const std::string& dir) {
+    if (!makeFolder(dir)) return failWith("Could not make the folder " + dir);
+    nlohmann::json checks = nlohmann::json::array();
+    bool passed = true;
+    auto check = [&](const char* name, bool ok, const std::string& detail) {
+        checks.push_back({{"name", name}, {"ok", ok}, {"detail", detail}});
+        passed = passed && ok;
+        if (!ok) std::fprintf(stderr, "selftest: %s failed: %s\n", name, detail.c_str());
+    };
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    check("opengl 3.3", major * 10 + minor >= 33, std::to_string(major) + "." + std::to_string(minor));
+    std::string detail;
+    check("quad read-back", quadCheck(&detail), detail);
+    for (int i = 0; i < 3; ++i) stepFrame(app, 1.0 / 60);
+    check("engine clock", app.engine.time > 0.049 && app.engine.time < 0.051, std::to_string(app.engine.time));
+    std::string err;
+    check("editor picture", saveUiFrame(app, dir + "/editor.png", [&] { drawUi(app); }, &err), err);
+
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    nlohmann::json report = {{"renderer", renderer ? renderer : ""},
+                             {"glVersion", std::to_string(major) + "." + std::to_string(minor)},
+                             {"buildFailures", app.engine.buildFailures},
+                             {"checks", checks},
+                             {"passed", passed}};
+    if (!replaceFile(dir + "/selftest.json", report.dump(1) + "\n", &err)) return failWith(err);
+    return passed ? 0 : 1;
+}
+
+static int shots(App& app, const std::string& dir) {
+    if (!makeFolder(dir)) return failWith("Could not make the folder " + dir);
+    std::string err;
+    if (!saveUiFrame(app, dir + "/splash.png", [&] { drawSplash(app, 0.45f, "Building the visuals", 1); }, &err))
+        return failWith(err);
+    stepFrame(app, 1.0 / 60);
+    if (!saveUiFrame(app, dir + "/editor.png", [&] { drawUi(app); }, &err)) return failWith(err);
+    return 0;
+}
+
+static int importMapper(App& app, const CommandLine& cl) {
+    std::string err;
+    if (!importMapperShow(app, cl.importIn, &err) || !saveShow(app, cl.importOut, &err)) return failWith(err);
+    return 0;
+}
+
+int runTool(App& app, const CommandLine& cl) {
+    if (!cl.importIn.empty()) return importMapper(app, cl);
+    if (!cl.demoVideo.empty()) return failWith("The demo video is not available in this build");
+    if (!cl.shots.empty()) return shots(app, cl.shots);
+    return selfTest(app, cl.selftest);
+}
+
+}  // namespace zul

@@ -1,0 +1,10 @@
+// core/frame_work.h: per-frame bookkeeping between the engine's update and its render.
+#pragma once
+
+namespace zul {
+struct App;
+
+// Which layers slices show alone and at what aspect, MIDI messages and gates, name labels.
+void frameWork(App& app, double dt);
+
+}  // namespace zul

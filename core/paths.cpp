@@ -1,0 +1,225 @@
+// core/paths.cpp: see paths.h. Linux form: /proc/self/exe, XDG data folder, O_TMPFILE probes,
+// write + fsync + rename.
+#include "core/paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace zul {
+
+// --- Text
+
+static constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes one UTF-8 sequence at s[i]; sets *len to the bytes taken (1 for an invalid byte, which
+// decodes to U+FFFD). Overlong forms, surrogates and values past U+10FFFF are invalid.
+static char32_t decodeUtf8(const std::string& s, size_t i, int* len) {
+    unsigned char c = s[i];
+    *len = 1;
+    if (c < 0x80) return c;
+    int extra = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : 0;
+    if (extra == 0 || i + extra >= s.size()) return kReplacement;
+    char32_t v = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char cc = s[i + k];
+        if ((cc & 0xC0) != 0x80) return kReplacement;
+        v = (v << 6) | (cc & 0x3F);
+    }
+    static const char32_t kSmallest[4] = {0, 0x80, 0x800, 0x10000};
+    if (v < kSmallest[extra] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return kReplacement;
+    *len = extra + 1;
+    return v;
+}
+
+std::u16string widen(const std::string& s) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        int len = 1;
+        char32_t cp = decodeUtf8(s, i, &len);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+        i += len;
+    }
+    return out;
+}
+
+static void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string narrow(const std::u16string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = kReplacement;  // a lone surrogate
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// --- Folders
+
+std::string exeDir() {
+    char buf[PATH_MAX];
+    ssize_t len = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (len <= 0) return {};
+    std::string path(buf, static_cast<size_t>(len));
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Makes the folder and every missing parent; an existing folder is fine.
+static bool makeFolders(const std::string& dir) {
+    std::string path;
+    std::stringstream parts(dir);
+    std::string part;
+    if (!dir.empty() && dir[0] == '/') path += '/';
+    while (std::getline(parts, part, '/')) {
+        if (part.empty()) continue;
+        path += part;
+        path += '/';
+        if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Can a file be created in the folder? Tries an unnamed temporary file first, which the system
+// deletes when it is closed; file systems without that support get a named one, removed at once.
+static bool canWriteIn(const std::string& dir) {
+    int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd >= 0) {
+        close(fd);
+        return true;
+    }
+    std::string probe = dir + "/.write-test";
+    fd = open(probe.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+std::string chooseDataDir(const std::string& programDir, const std::string& roamingDir) {
+    std::string portable = programDir + "userdata";
+    if (makeFolders(portable) && canWriteIn(portable)) return portable + "/";
+    if (roamingDir.empty()) return {};
+    std::string personal = roamingDir + "mervok-visual-engine";
+    if (!makeFolders(personal)) return {};
+    return personal + "/";
+}
+
+std::string roamingDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string dir;
+    if (xdg && *xdg == '/') return (dir = xdg) += '/';
+    const char* home = std::getenv("HOME");
+    if (home && *home) return (dir = home) += "/.local/share/";
+    return {};
+}
+
+std::string appDataDir() {
+    static const std::string dir = chooseDataDir(exeDir(), roamingDataDir());
+    return dir;
+}
+
+// --- File names
+
+bool isImagePath(const std::string& path) {
+    size_t dot = path.rfind('.');
+    std::string ext = dot == std::string::npos ? path : path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* known : {"png", "jpg", "jpeg", "bmp", "gif", "tga", "psd"})
+        if (ext == known) return true;
+    return false;
+}
+
+std::string fileStem(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+// --- Files
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool readFile(const std::string& path, std::string* contents) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) return false;
+    *contents = std::move(all).str();
+    return true;
+}
+
+bool replaceFile(const std::string& path, const std::string& contents, std::string* err) {
+    std::string tmp = path + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (err) *err = "Could not write the file (is the folder writable?)";
+        return false;
+    }
+    const char* p = contents.data();
+    size_t left = contents.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
+        unlink(tmp.c_str());
+        if (err) *err = "Could not write the file (is the disk full?)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zul

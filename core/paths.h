@@ -1,0 +1,35 @@
+// core/paths.h: text conversion, where the program and the user's data live, file names, and
+// replacing a file in one step. All paths are UTF-8.
+#pragma once
+
+#include <string>
+
+namespace zul {
+
+// Exact UTF-8 <-> UTF-16 conversions; invalid input becomes U+FFFD.
+std::u16string widen(const std::string& utf8);
+std::string narrow(const std::u16string& utf16);
+
+// Folder of the running program, ending with "/".
+std::string exeDir();
+// The per-user data folder, ending with "/"; computed once and cached.
+std::string appDataDir();
+// The choice behind appDataDir: "<programDir>userdata/" when that folder can be made and written,
+// else "<roamingDir>mervok-visual-engine/" (made if needed), else empty text.
+std::string chooseDataDir(const std::string& programDir, const std::string& roamingDir);
+// $XDG_DATA_HOME or ~/.local/share, ending with "/"; empty when neither is known.
+std::string roamingDataDir();
+
+// True for the picture extensions png, jpg, jpeg, bmp, gif, tga, psd in any case.
+bool isImagePath(const std::string& path);
+// The file name without folder and extension.
+std::string fileStem(const std::string& path);
+
+bool fileExists(const std::string& path);
+bool readFile(const std::string& path, std::string* contents);
+// Writes "<path>.tmp" in the same folder, flushes it to disk and renames it over `path`, so a
+// reader sees the old file or the new one, never a mixture. False with a sentence on failure;
+// the destination is then untouched.
+bool replaceFile(const std::string& path, const std::string& contents, std::string* err);
+
+}  // namespace zul

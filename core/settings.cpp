@@ -1,0 +1,48 @@
+// core/settings.cpp: see settings.h.
+#include "core/settings.h"
+
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "core/app.h"
+#include "core/paths.h"
+
+namespace zul {
+
+bool christmasSeason(int month, int day) {
+    return (month == 11 && day >= 10) || month == 12 || (month == 1 && day <= 6);
+}
+
+void loadSettingsFrom(App& app, const std::string& path, int month, int day) {
+    bool season = christmasSeason(month, day);
+    app.christmas = season;
+    std::string text;
+    if (!readFile(path, &text)) return;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return;
+    auto flag = [&](const char* key) {
+        auto it = doc.find(key);
+        return it == doc.end() || !it->is_boolean() ? true : it->get<bool>();
+    };
+    app.easy = flag("easy");
+    // Outside the season the look is always off, whatever the file says.
+    if (season) app.christmas = flag("christmas");
+}
+
+bool saveSettingsTo(const App& app, const std::string& path) {
+    nlohmann::json doc = {{"christmas", app.christmas}, {"easy", app.easy}};
+    return replaceFile(path, doc.dump(1), nullptr);
+}
+
+static std::string settingsPath() { return appDataDir() + "settings.json"; }
+
+void loadSettings(App& app) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    loadSettingsFrom(app, settingsPath(), local.tm_mon + 1, local.tm_mday);
+}
+
+void saveSettings(const App& app) { saveSettingsTo(app, settingsPath()); }
+
+}  // namespace zul

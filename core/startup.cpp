@@ -1,0 +1,304 @@
+// core/startup.cpp: start-up, the main loop and the ordered shutdown; see startup.h.
+// --- Signals  --- Frames  --- Start-up  --- Main loop  --- Shutdown
+#include "core/startup.h"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <stb_image.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "control/artnet.h"
+#include "core/app.h"
+#include "core/command_line.h"
+#include "core/dev_tools.h"
+#include "core/dialogs.h"
+#include "core/frame_work.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/software_gl.h"
+#include "core/window_theme.h"
+#include "engine/gl.h"
+#include "files/builtin_shows.h"
+#include "files/show_file.h"
+#include "ui/common.h"
+#include "ui/main_window.h"
+#include "ui/splash.h"
+
+namespace zul {
+
+static constexpr double kAutosaveSeconds = 60;
+static constexpr double kReadySeconds = 0.9;      // least time the splash shows before "Ready" ends
+static constexpr double kSplashFadeSeconds = 0.45;
+static const char* const kAutosaveName = "autosave.zul.json";
+
+// --- Signals
+
+// SIGTERM and SIGINT ask the editor window to close, so the normal shutdown (and its autosave) runs.
+static volatile std::sig_atomic_t gCloseRequested = 0;
+
+static void onCloseSignal(int) { gCloseRequested = 1; }
+
+static void installCloseSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onCloseSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+static void pollEvents(GLFWwindow* window) {
+    glfwPollEvents();
+    if (gCloseRequested) glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
+
+// --- Frames
+
+static void onDrop(GLFWwindow*, int count, const char** paths) {
+    if (!gApp) return;
+    for (int i = 0; i < count; ++i) gApp->droppedFiles.emplace_back(paths[i]);
+}
+
+static void beginUiFrame() {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+}
+
+static void presentUiFrame(GLFWwindow* window) {
+    ImGui::Render();
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    glViewport(0, 0, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0.03f, 0.035f, 0.05f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(window);
+}
+
+static void splashFrame(App& app, float progress, const char* label) {
+    pollEvents(app.window);
+    beginUiFrame();
+    drawSplash(app, progress, label, 1);
+    presentUiFrame(app.window);
+}
+
+// --- Start-up
+
+static GLname loadMark() {
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load((exeDir() + "assets/mark.png").c_str(), &w, &h, &n, 4);
+    if (!pixels) return 0;
+    GLname tex = makeTexture(w, h, pixels, true);
+    stbi_image_free(pixels);
+    return tex;
+}
+
+std::string localClock() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
+    return text;
+}
+
+bool restoreAutosave(App& app, const std::string& dataDir) {
+    const std::string path = dataDir + kAutosaveName;
+    if (loadShow(app, path, nullptr)) {
+        app.showPath.clear();  // the autosave is never the user's own file
+        return true;
+    }
+    if (fileExists(path)) std::rename(path.c_str(), (dataDir + "autosave.unreadable.zul.json").c_str());
+    demoShow(app);
+    return false;
+}
+
+void limitForSoftware(App& app) {
+    Composition& comp = app.engine.comp;
+    if (static_cast<long>(comp.width) * comp.height > 1280L * 720) {
+        comp.width = 1280;
+        comp.height = 720;
+    }
+    app.say(kSoftwareDrawingMessage);
+}
+
+// Warm-up behind the splash: shader programs and thumbnails in slices of 25 ms.
+static void warmUp(App& app, double t0) {
+    Engine& engine = app.engine;
+    const int total = engine.warmTotal();
+    const int effects = total - 2 * kGeneratorCount;
+    while (!glfwWindowShouldClose(app.window)) {
+        const float f = engine.warmUp(0.025);
+        const float n = f * total;
+        const char* label = n < kGeneratorCount             ? "Building the visuals"
+                            : n < kGeneratorCount + effects ? "Building the effects"
+                                                            : "Drawing previews";
+        splashFrame(app, 0.9f * f, label);
+        if (f >= 1) break;
+    }
+    splashFrame(app, 0.92f, "Opening your show");
+    restoreAutosave(app, appDataDir());
+    for (double elapsed = glfwGetTime() - t0; elapsed < kReadySeconds && !glfwWindowShouldClose(app.window);
+         elapsed = glfwGetTime() - t0)
+        splashFrame(app, 0.92f + 0.08f * static_cast<float>(elapsed / kReadySeconds), "Ready");
+}
+
+// --- Main loop
+
+static int openOutputCount(const App& app) {
+    int n = 0;
+    for (const Screen& s : app.outputs.screens) n += s.window != nullptr;
+    return n;
+}
+
+static void mainLoop(App& app) {
+    GLFWwindow* window = app.window;
+    double last = glfwGetTime();
+    double lastAutosave = last;
+    int swapInterval = 1;
+    while (!glfwWindowShouldClose(window)) {
+        pollEvents(window);
+        const double now = glfwGetTime();
+        const double dt = now - last;
+        app.engine.update(dt);
+        frameWork(app, dt);
+        app.engine.render();
+        artNetStep(app);
+        app.outputs.sync(window);
+        // With outputs open their vertical sync paces the loop; the editor must not wait twice.
+        const int wanted = openOutputCount(app) == 0 ? 1 : 0;
+        if (wanted != swapInterval) {
+            glfwSwapInterval(wanted);
+            swapInterval = wanted;
+        }
+        app.outputs.present(window, app.engine.sources(), app.editScreen, app.editSlice, app.selectedPoints);
+        beginUiFrame();
+        drawUi(app);
+        const double sinceReady = now - app.readyTime;
+        if (sinceReady < kSplashFadeSeconds)
+            drawSplash(app, 1, "Ready", 1 - static_cast<float>(sinceReady / kSplashFadeSeconds));
+        presentUiFrame(window);
+        if (now - lastAutosave > kAutosaveSeconds) {
+            if (saveShow(app, appDataDir() + kAutosaveName, nullptr)) app.autosavedAt = localClock();
+            lastAutosave = now;
+        }
+        last = now;
+    }
+}
+
+// --- Shutdown
+
+// The App's own GL objects; the engine's go with Engine::shutdown.
+static void releaseAppGl(App& app) {
+    deleteTexture(app.markTexture);
+    deleteTexture(app.edgeOverlayTexture);
+    deleteTexture(app.cameraTexture);
+    app.previewTarget.release();
+    for (Screen& s : app.outputs.screens) {
+        deleteTexture(s.photoTexture);
+        s.photoLoaded.clear();
+    }
+}
+
+static void shutdown(std::unique_ptr<App>& app, bool interactive) {
+    GLFWwindow* window = app->window;
+    if (interactive) saveShow(*app, appDataDir() + kAutosaveName, nullptr);
+    app->outputs.closeAll();
+    app->midi.closeAll();
+    app->engine.shutdown();
+    releaseAppGl(*app);
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    ImGui::DestroyContext();
+    gApp = nullptr;
+    app.reset();
+    gGlAlive = false;
+    forgetQuadContext(window);
+    glfwDestroyWindow(window);
+    glfwTerminate();
+}
+
+int runApp(int argc, char** argv) {
+    const CommandLine cl = parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    const bool tool = cl.toolMode();
+    // No box may appear in tool mode: nobody is there to close it.
+    auto fail = [tool](const std::string& text) {
+        if (tool) {
+            std::fprintf(stderr, "%s\n", text.c_str());
+        } else {
+            errorBox(text);
+        }
+        return 1;
+    };
+
+    if (cl.software) selectSoftwareGL();
+    installCloseSignals();
+    if (!glfwInit()) return fail(kWindowSystemMessage);
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_MAXIMIZED, tool ? GLFW_FALSE : GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, tool ? GLFW_FALSE : GLFW_TRUE);
+    const bool demo = !cl.demoVideo.empty();
+    GLFWwindow* window = glfwCreateWindow(demo ? 1920 : 1600, demo ? 1080 : 900, "Mervok Visual Engine",
+                                          nullptr, nullptr);
+    if (!window) {
+        glfwTerminate();
+        if (cl.software || tool) return fail(kOpenGl33Message);
+        if (softwareGLInstalled() && restartWithSoftwareGL()) return 0;
+        return fail(kOpenGl33Message);
+    }
+
+    glfwMakeContextCurrent(window);
+    std::string missing;
+    if (!loadGL(&missing)) return fail(std::string(kMissingFunctionsMessage) + ": " + missing);
+    gGlAlive = true;
+    glfwSwapInterval(1);
+    requestDarkTitleBar(window);
+
+    auto app = std::make_unique<App>();
+    gApp = app.get();
+    app->window = window;
+
+    ImGui::CreateContext();
+    float scaleX = 1, scaleY = 1;
+    glfwGetWindowContentScale(window, &scaleX, &scaleY);
+    app->uiScale = scaleX;
+    ui::setupUi(*app, scaleX);
+    if (!tool) loadSettings(*app);
+    ui::applyTheme(*app);
+    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    ImGui_ImplOpenGL3_Init("#version 330");
+    glfwSetDropCallback(window, onDrop);
+
+    app->markTexture = loadMark();
+    if (!tool) splashFrame(*app, 0, "Starting");
+
+    std::string shaderLog;
+    if (!app->engine.init(&shaderLog)) return fail(kShaderMessage + shaderLog);
+    app->outputs.addScreen();
+
+    if (tool) {
+        const int status = runTool(*app, cl);
+        shutdown(app, false);
+        return status;
+    }
+
+    warmUp(*app, glfwGetTime());
+    app->readyTime = glfwGetTime();
+    if (cl.software) limitForSoftware(*app);
+    mainLoop(*app);
+    shutdown(app, true);
+    return 0;
+}
+
+}  // namespace zul

@@ -1,0 +1,35 @@
+// core/startup.h: the program from start to exit: start-up, the main loop and the ordered
+// shutdown. Main thread; every OpenGL call of the program happens on it.
+#pragma once
+
+#include <string>
+
+namespace zul {
+struct App;
+
+inline constexpr const char* kWindowSystemMessage =
+    "Mervok Visual Engine could not start its window system.";
+inline constexpr const char* kOpenGl33Message =
+    "Mervok Visual Engine needs OpenGL 3.3, which every graphics card from about 2010 onwards "
+    "supports.\n\nPlease install the latest graphics driver from NVIDIA, AMD or Intel, then try again.";
+inline constexpr const char* kMissingFunctionsMessage = "Your graphics driver is missing OpenGL functions";
+inline constexpr const char* kShaderMessage = "Mervok Visual Engine could not prepare its shaders:\n";
+inline constexpr const char* kSoftwareDrawingMessage =
+    "No graphics driver found: using software drawing, which is slower. Install your graphics "
+    "driver for full speed.";
+
+// Runs the program; returns the process exit status.
+int runApp(int argc, char** argv);
+
+// Opens "autosave.zul.json" of `dataDir`. An autosave that cannot be read is moved aside to
+// "autosave.unreadable.zul.json", so the next autosave does not overwrite the user's last
+// session, and the welcome demo takes its place. True when the autosave was opened.
+bool restoreAutosave(App& app, const std::string& dataDir);
+
+// Software drawing keeps the composition at most 1280 x 720 and tells the user why it is slow.
+void limitForSoftware(App& app);
+
+// The local time as "HH:MM".
+std::string localClock();
+
+}  // namespace zul

@@ -1,0 +1,57 @@
+// mapping/outputs.h: the output screens, the displays they go to, and the programs and per-context
+// objects shared by all output drawing. Main thread only.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+#include "engine/gl_objects.h"
+
+namespace zul {
+
+struct Sources;
+
+// One connected display.
+struct Monitor {
+    std::string name;  // "<name> (<w>x<h>)"
+    int x = 0, y = 0;  // position on the desktop
+    int w = 1920, h = 1080;  // current video mode
+    bool primary = false;
+};
+
+// Lists the connected displays; the window library's list by default. Tests replace it to
+// simulate several displays (Xvfb has one).
+using MonitorLister = std::vector<Monitor> (*)();
+extern MonitorLister gMonitorLister;
+
+class Outputs {
+public:
+    std::vector<Screen> screens;
+    Program sliceProgram, pointProgram, blendProgram;  // built on the first draw
+    bool ready = false;
+    std::array<GLname, 4> editorObjects{};  // the editor context's own vertex arrays and buffers
+    GLname meshIndices = 0;                 // shared by all contexts
+
+    Outputs() = default;
+    Outputs(const Outputs&) = delete;
+    Outputs& operator=(const Outputs&) = delete;
+
+    static std::vector<Monitor> monitors();
+    // Appends a default screen named "Screen <n>" on the first non-primary display no other
+    // screen uses, else -1 (a plain window).
+    Screen& addScreen();
+    // Output width / height.
+    float aspect(const Screen& screen) const;
+    // Opens and closes output windows to match the screens.
+    void sync(GLFWwindow* editor);
+    // Draws every open output window and swaps it; the editor's context is current afterwards.
+    void present(GLFWwindow* editor, const Sources& sources, int editScreen, int editSlice,
+                 const std::set<int>& selectedPoints);
+    // Destroys every output window; `enabled` stays as it is.
+    void closeAll();
+};
+
+}  // namespace zul
