@@ -13,6 +13,7 @@
 #include "control/artnet.h"
 #include "core/app.h"
 #include "core/command_line.h"
+#include "core/dev_shots.h"
 #include "core/frame_work.h"
 #include "core/paths.h"
 #include "core/png.h"
@@ -125,6 +126,12 @@ static int shots(App& app, const std::string& dir) {
         return failWith(err);
     stepFrame(app, 1.0 / 60);
     if (!saveUiFrame(app, dir + "/editor.png", [&] { drawUi(app); }, &err)) return failWith(err);
+    nlohmann::json report = nlohmann::json::object();
+    if (!writeGeneratorShots(app, dir, report, &err) || !writeEffectShots(app, dir, report, &err))
+        return failWith(err);
+    report["buildFailures"] = app.engine.buildFailures;
+    report["buildErrors"] = app.engine.buildErrors;
+    if (!replaceFile(dir + "/shots.json", report.dump(1) + "\n", &err)) return failWith(err);
     return 0;
 }
 

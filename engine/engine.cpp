@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/effects.h"
+
 namespace zul {
 
 bool Engine::init(std::string*) { return true; }
@@ -41,7 +43,7 @@ Sources Engine::sources() const {
 
 float Engine::warmUp(double) { return 1; }
 
-int Engine::warmTotal() const { return 2 * kGeneratorCount + static_cast<int>(fxPrograms.size()); }
+int Engine::warmTotal() const { return 2 * kGeneratorCount + static_cast<int>(fxLibrary().size()); }
 
 GLname Engine::label(const std::string&, int* w, int* h) {
     if (w) *w = 0;

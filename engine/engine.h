@@ -104,6 +104,12 @@ public:
     int warmTotal() const;
     // The letter texture of a name label, cached in `labels`; 0 when none can be drawn.
     GLname label(const std::string& text, int* w, int* h);
+
+    // --- Generators (engine/generators.cpp)
+
+    // --- Effects (engine/effects.cpp)
+    // The effect's program, built on the first request; null out of range or when it failed.
+    Program* fxProgram(int index);
 };
 
 }  // namespace zul
