@@ -1,0 +1,164 @@
+// Text conversion, data folders, file names, atomic replacement, dialog helpers, command line.
+#include <gtest/gtest.h>
+
+#include "core/command_line.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace zul {
+namespace {
+
+TEST(Paths, IsImagePath) {
+    struct Row {
+        const char* path;
+        bool image;
+    };
+    const Row rows[] = {{"/stage/photo.JPEG", true}, {"a.png", true},  {"b.Jpg", true},
+                        {"c.bmp", true},             {"d.gif", true},  {"e.tga", true},
+                        {"f.psd", true},             {"clip.mp4", false}, {"png", true},
+                        {"folder/png", false},       {"noext", false}, {"archive.png.zip", false},
+                        {"", false}};
+    for (const Row& r : rows) EXPECT_EQ(isImagePath(r.path), r.image) << r.path;
+}
+
+TEST(Paths, FileStem) {
+    struct Row {
+        const char* path;
+        const char* stem;
+    };
+    const Row rows[] = {{"/shows/stage.final.mp4", "stage.final"}, {"/shows/.hidden", ""},
+                        {"C:\\media\\intro.mov", "intro"},          {"plain", "plain"},
+                        {"dir.v2/noext", "noext"},                  {"", ""}};
+    for (const Row& r : rows) EXPECT_EQ(fileStem(r.path), r.stem) << r.path;
+}
+
+TEST(Paths, WidenNarrowRoundTrip) {
+    const char* texts[] = {"", "plain ascii", "caf\xC3\xA9 \xE2\x82\xAC", "\xF0\x9F\x8E\x86 fireworks",
+                           "\xE6\x97\xA5\xE6\x9C\xAC"};
+    for (const char* t : texts) EXPECT_EQ(narrow(widen(t)), t);
+    EXPECT_EQ(widen("\xF0\x9F\x8E\x86"), std::u16string({char16_t(0xD83C), char16_t(0xDF86)}));
+    EXPECT_EQ(widen("\xC3\xA9"), std::u16string(1, char16_t(0xE9)));
+}
+
+TEST(Paths, InvalidTextBecomesReplacementCharacters) {
+    const std::u16string fffd(1, char16_t(0xFFFD));
+    EXPECT_EQ(widen("a\xFF" "b"), u"a" + fffd + u"b");
+    EXPECT_EQ(widen("\xC3"), fffd);             // cut short
+    EXPECT_EQ(widen("\xC0\xAF"), fffd + fffd);  // overlong
+    EXPECT_EQ(widen("\xED\xA0\x80"), fffd + fffd + fffd);  // an encoded surrogate
+    EXPECT_EQ(narrow(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // a lone surrogate
+}
+
+TEST(Paths, PortableFolderWhenWritableElsePerUserFolder) {
+    test::TempDir program, roaming;
+    EXPECT_EQ(chooseDataDir(program.str(), roaming.str()), program.str() + "userdata/");
+    EXPECT_TRUE(std::filesystem::is_directory(program.path / "userdata"));
+
+    // A program folder where "userdata" cannot be made (a file is in the way) uses the per-user folder.
+    test::TempDir blocked;
+    blocked.write("userdata", "not a folder");
+    EXPECT_EQ(chooseDataDir(blocked.str(), roaming.str()), roaming.str() + "mervok-visual-engine/");
+    EXPECT_TRUE(std::filesystem::is_directory(roaming.path / "mervok-visual-engine"));
+
+    // Neither: files land in the current folder.
+    EXPECT_EQ(chooseDataDir(blocked.str(), ""), "");
+    // A program folder on a read-only file system.
+    EXPECT_EQ(chooseDataDir("/proc/", roaming.str()), roaming.str() + "mervok-visual-engine/");
+}
+
+TEST(Paths, ExeDirIsTheTestProgramsFolder) {
+    std::string dir = exeDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_TRUE(std::filesystem::exists(dir + "mervok_tests"));
+}
+
+TEST(Paths, ReplaceFileIsAllOrNothing) {
+    test::TempDir dir;
+    const std::string path = dir.write("show.zul.json", "old contents");
+    std::string err, text;
+    ASSERT_TRUE(replaceFile(path, "new contents", &err)) << err;
+    ASSERT_TRUE(readFile(path, &text));
+    EXPECT_EQ(text, "new contents");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // A destination whose folder vanished: failure with a sentence, nothing written.
+    EXPECT_FALSE(replaceFile(dir.str() + "gone/show.zul.json", "x", &err));
+    EXPECT_FALSE(err.empty());
+
+    // A destination that is a folder: the rename fails, the temporary file is removed.
+    std::filesystem::create_directory(dir.path / "folder");
+    std::filesystem::create_directory(dir.path / "folder" / "inside");
+    err.clear();
+    EXPECT_FALSE(replaceFile(dir.str() + "folder", "x", &err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "folder.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path / "folder" / "inside"));
+}
+
+TEST(Dialogs, WithExtension) {
+    struct Row {
+        const char* name;
+        const char* ext;
+        const char* result;
+    };
+    const Row rows[] = {{"/s/Show", "zul.json", "/s/Show.zul.json"},
+                        {"/s/Show.zul", "zul.json", "/s/Show.zul.json"},
+                        {"/s/Show.ZUL.JSON", "zul.json", "/s/Show.ZUL.JSON"},
+                        {"/s/Show.z", "zul.json", "/s/Show.z.zul.json"},
+                        {"/s/Venue mapping", "zulmap", "/s/Venue mapping.zulmap"},
+                        {"/s/Venue.zulmap", "zulmap", "/s/Venue.zulmap"},
+                        {"/s/.zulmap", "zulmap", "/s/.zulmap.zulmap"}};
+    for (const Row& r : rows) EXPECT_EQ(withExtension(r.name, r.ext), r.result) << r.name;
+}
+
+TEST(Dialogs, FilterStringSeparatesWithZeros) {
+    std::u16string s = filterString({{"Photos", "*.jpg;*.png"}, {"All", "*"}});
+    EXPECT_EQ(s, std::u16string(u"Photos\0*.jpg;*.png\0All\0*\0\0", 26));
+    EXPECT_EQ(filterString({}), std::u16string(1, u'\0'));
+}
+
+TEST(Dialogs, HooksAnswerInsteadOfTheNativeDialogs) {
+    OpenDialogFn oldOpen = gOpenDialog;
+    gOpenDialog = [](GLFWwindow*, const std::vector<FileFilter>& f) { return f.empty() ? std::string() : f[0].pattern; };
+    EXPECT_EQ(openFileDialog(nullptr, {{"Photos", "*.jpg"}}), "*.jpg");
+    gOpenDialog = oldOpen;
+}
+
+TEST(CommandLine, Options) {
+    auto parse = [](std::vector<std::string> a) {
+        a.insert(a.begin(), "mervok");
+        return parseCommandLine(a);
+    };
+    CommandLine none = parse({});
+    EXPECT_FALSE(none.toolMode());
+    EXPECT_FALSE(none.software);
+    EXPECT_EQ(none.ffmpeg, "ffmpeg");
+    EXPECT_EQ(none.encoder, "h264_nvenc");
+
+    CommandLine a = parse({"stray", "--software", "--selftest", "/out", "--video", "v.mp4"});
+    EXPECT_TRUE(a.software);
+    EXPECT_EQ(a.selftest, "/out");
+    EXPECT_EQ(a.video, "v.mp4");
+    EXPECT_TRUE(a.toolMode());
+
+    CommandLine b = parse({"--import-mapper", "in.json", "out.zul.json"});
+    EXPECT_EQ(b.importIn, "in.json");
+    EXPECT_EQ(b.importOut, "out.zul.json");
+    EXPECT_TRUE(b.toolMode());
+
+    // Options whose values are missing are ignored.
+    CommandLine c = parse({"--import-mapper", "in.json"});
+    EXPECT_TRUE(c.importIn.empty());
+    EXPECT_FALSE(c.toolMode());
+    CommandLine d = parse({"--shots"});
+    EXPECT_FALSE(d.toolMode());
+    // A value is taken as it stands, even when it looks like an option.
+    CommandLine e = parse({"--shots", "--software"});
+    EXPECT_EQ(e.shots, "--software");
+    EXPECT_FALSE(e.software);
+}
+
+}  // namespace
+}  // namespace zul

@@ -1,0 +1,153 @@
+// Start-up pieces that need no window: the autosave restore, software limits, per-frame
+// bookkeeping and the choice of display for a new screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/app.h"
+#include "core/frame_work.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "tests/support/temp_dir.h"
+
+namespace zul {
+namespace {
+
+// Simulated displays for the whole test: the first is the primary one.
+std::vector<Monitor> gDisplays;
+std::vector<Monitor> listDisplays() { return gDisplays; }
+
+struct WithDisplays : ::testing::Test {
+    MonitorLister saved = gMonitorLister;
+    void SetUp() override {
+        gMonitorLister = listDisplays;
+        gDisplays.clear();
+    }
+    void TearDown() override { gMonitorLister = saved; }
+    static Monitor display(int w, int h, bool primary) {
+        Monitor m;
+        m.w = w;
+        m.h = h;
+        m.primary = primary;
+        return m;
+    }
+};
+
+TEST(Startup, UnreadableAutosaveIsMovedAsideNotOverwritten) {
+    test::TempDir dir;
+    dir.write("autosave.zul.json", "{ this is not a show");
+    App app;
+    EXPECT_FALSE(restoreAutosave(app, dir.str()));
+    EXPECT_FALSE(fileExists(dir.str() + "autosave.zul.json"));
+    std::string kept;
+    ASSERT_TRUE(readFile(dir.str() + "autosave.unreadable.zul.json", &kept));
+    EXPECT_EQ(kept, "{ this is not a show");
+}
+
+TEST(Startup, MissingAutosaveCreatesNothing) {
+    test::TempDir dir;
+    App app;
+    EXPECT_FALSE(restoreAutosave(app, dir.str()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
+TEST(Startup, SoftwareDrawingLimitsTheComposition) {
+    struct Row {
+        int w, h, expectW, expectH;
+    };
+    const Row rows[] = {{1920, 1080, 1280, 720}, {1280, 720, 1280, 720}, {640, 360, 640, 360}, {1000, 1000, 1280, 720}};
+    for (const Row& r : rows) {
+        App app;
+        app.engine.comp.width = r.w;
+        app.engine.comp.height = r.h;
+        limitForSoftware(app);
+        EXPECT_EQ(app.engine.comp.width, r.expectW) << r.w << "x" << r.h;
+        EXPECT_EQ(app.engine.comp.height, r.expectH) << r.w << "x" << r.h;
+        EXPECT_EQ(app.message, kSoftwareDrawingMessage);
+    }
+}
+
+TEST(Startup, LocalClockIsHoursAndMinutes) {
+    std::string t = localClock();
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[2], ':');
+}
+
+TEST_F(WithDisplays, NewScreensTakeFreeNonPrimaryDisplays) {
+    App app;
+    gDisplays = {display(1920, 1080, true), display(1280, 800, false), display(1024, 768, false)};
+    EXPECT_EQ(app.outputs.addScreen().monitor, 1);
+    EXPECT_EQ(app.outputs.addScreen().monitor, 2);
+    EXPECT_EQ(app.outputs.addScreen().monitor, -1);
+    EXPECT_EQ(app.outputs.screens[2].name, "Screen 3");
+
+    App single;
+    gDisplays = {display(1920, 1080, true)};
+    EXPECT_EQ(single.outputs.addScreen().monitor, -1);
+    EXPECT_EQ(single.outputs.screens[0].name, "Screen 1");
+}
+
+TEST_F(WithDisplays, OutputAspectFromDisplayElseWidescreen) {
+    App app;
+    gDisplays = {display(1920, 1080, true), display(1024, 768, false)};
+    Screen& s = app.outputs.addScreen();
+    EXPECT_FLOAT_EQ(app.outputs.aspect(s), 1024.0f / 768);
+    s.monitor = 7;  // gone
+    EXPECT_FLOAT_EQ(app.outputs.aspect(s), 16.0f / 9);
+}
+
+// A screen with slices over given rectangles (x0, y0, x1, y1 in output coordinates).
+static void addSlice(Screen& screen, int source, float x0, float y0, float x1, float y1, bool mask = false) {
+    Slice s;
+    s.source = source;
+    s.mask = mask;
+    s.grid.points = {x0, y0, x1, y0, x0, y1, x1, y1};
+    screen.slices.push_back(s);
+}
+
+TEST_F(WithDisplays, FrameWorkSetsOwnedLayerAspectsAndNeededLayers) {
+    App app;
+    gDisplays = {display(1920, 1080, true), display(1000, 1000, false)};
+    auto& layers = app.engine.comp.layers;
+    layers.resize(4);
+    layers[1].inComp = false;
+    layers[2].inComp = false;
+    layers[3].inComp = true;
+    layers[0].aspect = 5;  // stale from the last frame
+
+    Screen& square = app.outputs.addScreen();  // display 1, aspect 1
+    square.slices.clear();
+    addSlice(square, 1, 0, 0, 0.5f, 0.25f);      // owns layer 1: aspect 0.5 * 1 / 0.25 = 2
+    addSlice(square, 1, 0, 0, 1, 1);             // second owner of layer 1: ignored
+    addSlice(square, 2, 0.2f, 0.2f, 0.2f, 0.9f); // zero width: no aspect
+    addSlice(square, 3, 0, 0, 1, 1);             // layer 3 is in the composition: needed, not owned
+    addSlice(square, 0, 0, 0, 1, 1, true);       // a mask never needs its layer
+    addSlice(square, 9, 0, 0, 1, 1);             // no such layer
+
+    frameWork(app, 1.0 / 60);
+    EXPECT_FLOAT_EQ(layers[0].aspect, 0);
+    EXPECT_FLOAT_EQ(layers[1].aspect, 2);
+    EXPECT_FLOAT_EQ(layers[2].aspect, 0);
+    EXPECT_FLOAT_EQ(layers[3].aspect, 0);
+    EXPECT_EQ(app.engine.layerNeeded, (std::vector<bool>{false, true, true, true}));
+
+    // A wide owner is clamped to 10.
+    square.slices[0].grid.points = {0, 0, 1, 0, 0, 0.01f, 1, 0.01f};
+    frameWork(app, 1.0 / 60);
+    EXPECT_FLOAT_EQ(layers[1].aspect, 10);
+}
+
+TEST_F(WithDisplays, FrameWorkResetsGatesAndClearsLabelsWhenHidden) {
+    App app;
+    Screen& screen = app.outputs.addScreen();
+    screen.slices[0].gate = 0.2f;
+    screen.slices[0].labelTexture = 77;
+    screen.labelTexture = 78;
+    frameWork(app, 0.016);
+    EXPECT_FLOAT_EQ(screen.slices[0].gate, 1);
+    EXPECT_EQ(screen.slices[0].labelTexture, 0u);
+    EXPECT_EQ(screen.labelTexture, 0u);
+}
+
+}  // namespace
+}  // namespace zul

@@ -1,0 +1,108 @@
+// tests/support/run_program.cpp: see run_program.h.
+#include "tests/support/run_program.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace zul::test {
+
+Process startProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    Process p;
+    char path[] = "/tmp/mervok-stderr-XXXXXX";
+    int fd = mkstemp(path);
+    p.stderrPath = path;
+    std::vector<std::string> argStore = {MERVOK_PROGRAM};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    envStore.insert(envStore.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (std::string& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (posix_spawn(&p.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) p.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fd);
+    return p;
+}
+
+int waitProgram(Process& p, double seconds) {
+    if (p.pid <= 0) return -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        pid_t r = waitpid(p.pid, &status, WNOHANG);
+        if (r == p.pid) {
+            p.pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(p.pid, SIGKILL);
+    waitpid(p.pid, &status, 0);
+    p.pid = -1;
+    return -1;
+}
+
+std::string stderrOf(const Process& p) {
+    std::ifstream in(p.stderrPath);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
+               std::string* stderrText) {
+    Process p = startProgram(args, env);
+    int status = waitProgram(p, seconds);
+    if (stderrText) *stderrText = stderrOf(p);
+    unlink(p.stderrPath.c_str());
+    return status;
+}
+
+static bool findTitle(Display* d, Window w, const std::string& title, int depth) {
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name) {
+        bool same = title == name;
+        XFree(name);
+        if (same) return true;
+    }
+    if (depth > 3) return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i) found = findTitle(d, children[i], title, depth + 1);
+    if (children) XFree(children);
+    return found;
+}
+
+bool windowWithTitleExists(const std::string& title) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    bool found = findTitle(d, DefaultRootWindow(d), title, 0);
+    XCloseDisplay(d);
+    return found;
+}
+
+}  // namespace zul::test
