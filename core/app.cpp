@@ -22,4 +22,17 @@ Clip* App::selectedClip() {
     return &layer->clips[selClip];
 }
 
+void removeLayer(App& app, int index) {
+    if (index < 0 || index >= static_cast<int>(app.engine.comp.layers.size())) return;
+    app.engine.removeLayer(index);
+    for (Screen& screen : app.outputs.screens)
+        for (Slice& slice : screen.slices) {
+            if (slice.source == index) {
+                slice.source = -1;
+            } else if (slice.source > index) {
+                --slice.source;
+            }
+        }
+}
+
 }  // namespace zul

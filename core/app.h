@@ -100,4 +100,8 @@ struct App {
 
 extern App* gApp;
 
+// Removes a layer from the deck and keeps the slices pointing at the same layers: slices showing a
+// later layer follow it as it moves up, slices that showed the removed one show the composition.
+void removeLayer(App& app, int index);
+
 }  // namespace zul

@@ -14,7 +14,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         {"--demo-video", &CommandLine::demoVideo}, {"--video", &CommandLine::video},
         {"--photo", &CommandLine::photo}, {"--mapper", &CommandLine::mapper},
         {"--review", &CommandLine::review}, {"--ffmpeg", &CommandLine::ffmpeg},
-        {"--encoder", &CommandLine::encoder},
+        {"--encoder", &CommandLine::encoder}, {"--time", &CommandLine::renderTime},
+        {"--screen", &CommandLine::renderScreen}, {"--size", &CommandLine::renderSize},
+    };
+    struct PairOption {
+        const char* name;
+        std::string CommandLine::*first;
+        std::string CommandLine::*second;
+    };
+    static const PairOption kPairs[] = {
+        {"--import-mapper", &CommandLine::importIn, &CommandLine::importOut},
+        {"--convert", &CommandLine::convertIn, &CommandLine::convertOut},
+        {"--render", &CommandLine::renderShow, &CommandLine::renderOut},
     };
     const size_t n = args.size();
     for (size_t i = 1; i < n; ++i) {
@@ -23,14 +34,18 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.software = true;
             continue;
         }
-        if (a == "--import-mapper") {
+        bool pair = false;
+        for (const PairOption& o : kPairs) {
+            if (a != o.name) continue;
+            pair = true;
             if (i + 2 < n) {
-                cl.importIn = args[i + 1];
-                cl.importOut = args[i + 2];
+                cl.*o.first = args[i + 1];
+                cl.*o.second = args[i + 2];
                 i += 2;
             }
-            continue;
+            break;
         }
+        if (pair) continue;
         for (const Option& o : kOptions) {
             if (a == o.name) {
                 if (i + 1 < n) cl.*o.value = args[++i];

@@ -15,10 +15,16 @@ struct CommandLine {
     std::string video, photo, mapper, review;  // inputs for the developer modes
     std::string ffmpeg = "ffmpeg";
     std::string encoder = "h264_nvenc";
+    std::string convertIn, convertOut;  // show file -> show file, through the reader and the writer
+    std::string renderShow, renderOut;  // show file -> PNG of its picture
+    // Options of --render, checked by the tool: seconds of engine time (default 2), an output
+    // screen's picture instead of the composition, and the picture size "WxH".
+    std::string renderTime, renderScreen, renderSize;
 
     // The editor window hidden, no settings read, no splash, no software restart.
     bool toolMode() const {
-        return !selftest.empty() || !shots.empty() || !demoVideo.empty() || !importIn.empty();
+        return !selftest.empty() || !shots.empty() || !demoVideo.empty() || !importIn.empty() ||
+               !convertIn.empty() || !renderShow.empty();
     }
 };
 

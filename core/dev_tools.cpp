@@ -13,6 +13,7 @@
 #include "control/artnet.h"
 #include "core/app.h"
 #include "core/command_line.h"
+#include "core/dev_convert.h"
 #include "core/dev_shots.h"
 #include "core/frame_work.h"
 #include "core/paths.h"
@@ -143,6 +144,8 @@ static int importMapper(App& app, const CommandLine& cl) {
 
 int runTool(App& app, const CommandLine& cl) {
     if (!cl.importIn.empty()) return importMapper(app, cl);
+    if (!cl.convertIn.empty()) return convertShowTool(app, cl);
+    if (!cl.renderShow.empty()) return renderShowTool(app, cl);
     if (!cl.demoVideo.empty()) return failWith("The demo video is not available in this build");
     if (!cl.shots.empty()) return shots(app, cl.shots);
     return selfTest(app, cl.selftest);

@@ -213,6 +213,13 @@ struct Clock {
     double bpm = 120;
     double beat = 0;  // grows by bpm / 60 per second
     std::vector<double> taps;  // times of the recent taps, at most 8
+
+    // Registers a tap at `now` seconds: three or more taps set the tempo (40..240), a pause of
+    // more than 2 seconds starts a new series. The next beat starts now; returns the new beat.
+    double tap(double now);
 };
+
+// Copies playSpeed, fit, loop, in, out, beatsLen, jumpBeats, flips, rotate, crop, volume, mute.
+void copyMediaOptions(Clip& to, const Clip& from);
 
 }  // namespace zul

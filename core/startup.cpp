@@ -24,6 +24,7 @@
 #include "core/software_gl.h"
 #include "core/window_theme.h"
 #include "engine/gl.h"
+#include "engine/generators.h"
 #include "files/builtin_shows.h"
 #include "files/show_file.h"
 #include "ui/common.h"
@@ -132,15 +133,10 @@ void limitForSoftware(App& app) {
 // Warm-up behind the splash: shader programs and thumbnails in slices of 25 ms.
 static void warmUp(App& app, double t0) {
     Engine& engine = app.engine;
-    const int total = engine.warmTotal();
-    const int effects = total - 2 * kGeneratorCount;
+    const int effects = engine.warmTotal() - 2 * kGeneratorCount;
     while (!glfwWindowShouldClose(app.window)) {
         const float f = engine.warmUp(0.025);
-        const float n = f * total;
-        const char* label = n < kGeneratorCount             ? "Building the visuals"
-                            : n < kGeneratorCount + effects ? "Building the effects"
-                                                            : "Drawing previews";
-        splashFrame(app, 0.9f * f, label);
+        splashFrame(app, 0.9f * f, warmLabel(engine.warmPos, effects));
         if (f >= 1) break;
     }
     splashFrame(app, 0.92f, "Opening your show");
@@ -151,12 +147,6 @@ static void warmUp(App& app, double t0) {
 }
 
 // --- Main loop
-
-static int openOutputCount(const App& app) {
-    int n = 0;
-    for (const Screen& s : app.outputs.screens) n += s.window != nullptr;
-    return n;
-}
 
 static void mainLoop(App& app) {
     GLFWwindow* window = app.window;
@@ -173,7 +163,7 @@ static void mainLoop(App& app) {
         artNetStep(app);
         app.outputs.sync(window);
         // With outputs open their vertical sync paces the loop; the editor must not wait twice.
-        const int wanted = openOutputCount(app) == 0 ? 1 : 0;
+        const int wanted = app.outputs.openCount() == 0 ? 1 : 0;
         if (wanted != swapInterval) {
             glfwSwapInterval(wanted);
             swapInterval = wanted;

@@ -1,5 +1,6 @@
 // engine/effects.h: the effect library: GPU image filters that run over a clip's, a layer's or
-// the composition's picture, chained in effect chains.
+// the composition's picture, chained in effect chains (Engine::runChain). The table is
+// process-wide and immutable; programs and chains are the engine's (main thread).
 #pragma once
 
 #include <string>
@@ -20,7 +21,18 @@ struct FxDef {
     bool prev = false;  // reads the previous frame through uPrev
 };
 
+inline constexpr int kFxMaxParams = 6;
+
+// The start of every effect program: uniforms and the helpers src, srcM, hash, luma, rgb2hsv,
+// hsv2rgb and aspect that the effects' code may call.
+extern const char* const kFxHeader;
+
 // Built once on first use, kept for the run; an effect is addressed by its index.
 const std::vector<FxDef>& fxLibrary();
+// "Colour", "Blur", "Distort", "Stylize", "Time", "Mask": the order menus list the groups in.
+const std::vector<std::string>& fxGroups();
+// The fragment source of effect `index`: kFxHeader, its glsl, then the main that mixes the
+// result with the input by uMix. Empty for an index out of range.
+std::string fxShader(int index);
 
 }  // namespace zul

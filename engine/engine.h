@@ -105,11 +105,102 @@ public:
     // The letter texture of a name label, cached in `labels`; 0 when none can be drawn.
     GLname label(const std::string& text, int* w, int* h);
 
-    // --- Generators (engine/generators.cpp)
+    // --- Parameter animation (engine/param_value.cpp)
+    // The modulation wave of a parameter this frame: -0.5..0.5 for the tempo modes, the raw audio
+    // value 0..1 for the audio modes, 0 when off.
+    float wave(const Param& p) const;
+    // The value in use: v + (hi - lo) * depth * wave, clamped to lo..hi.
+    float value(const Param& p, float lo, float hi) const;
 
-    // --- Effects (engine/effects.cpp)
+    // --- Deck and playback (engine/deck.cpp)
+    Layer& addLayer();
+    void removeLayer(int index);
+    void ensureGrid();
+    void trigger(int layer, int column);
+    void stopLayer(int layer);
+    void triggerColumn(int column);
+    float masterGain() const;
+    float layerVisibility(int layer) const;
+
+    // --- Clip set-up and media (engine/clip_setup.cpp)
+    // Makes the clip a text clip; its effects stay, every other field goes back to the defaults.
+    void setText(Clip& clip, const std::string& text);
+    // Makes the clip a picture or video clip and opens the file; false (with the reason in the
+    // clip's `error`) when it cannot be opened. The clip keeps its kind and path either way.
+    bool setMedia(Clip& clip, const std::string& path);
+    // Empties the clip in place; its effects stay.
+    void clearClip(Clip& clip);
+    // Reopens every picture and video clip of the deck from its path, keeping name, effects and
+    // media options.
+    void reloadMedia();
+    // A video clip whose player has shown no frame yet.
+    bool clipLoading(const Clip& clip) const;
+    // The uScale pair of the media and text-mask programs for a source on a target.
+    static std::array<float, 2> mediaScale(const Clip& clip, float sourceW, float sourceH, float targetW,
+                                           float targetH);
+
+    // --- Compositing (engine/render.cpp)
+    GLname blank = 0;  // 1 x 1 transparent black: "no picture" in a transition
+    // Clears the target, draws the clip into it and runs its effects; returns the target holding
+    // the result (target or spare).
+    Target* renderClip(Clip& clip, Target* target, Target* spare);
+    // Draws a picture, video or text clip's own picture (fit, crop, flips, turns) into the bound
+    // framebuffer of size w x h; nothing when it has no picture yet.
+    void drawMedia(Clip& clip, int w, int h);
+    GLname testPattern() const;
+    // What the deck shows for a clip: the generator's thumbnail (*flipped set: stored bottom row
+    // first), the video's frame, the picture or the letters; 0 for an empty clip or none yet.
+    GLname clipThumb(Clip& clip, bool* flipped);
+    // The composition scaled to w x h, RGBA, rows bottom first; zeros before the first render.
+    void readback(int w, int h, std::vector<uint8_t>& bytes);
+
+    // --- Letters (engine/text_texture.cpp)
+    // The clip's letter texture, rendered again when its font or text changed; 0 without a font.
+    GLname textTexture(Clip& clip);
+
+    // --- Generators (engine/generators.cpp)
+    // The program of generator `index`, built on the first request; null outside 0..70 or when it
+    // failed to build. A failure is counted in buildFailures and logged in buildErrors once; it is
+    // never retried.
+    Program* generator(int index);
+    // Requests every generator, then every effect program. *failures = buildFailures; true when 0.
+    bool compileAll(int* failures = nullptr);
+    // The thumbnail texture of a generator (192 x 108, bottom row first) once drawn, else 0.
+    GLname genThumb(int index) const;
+    // Draws the thumbnail of generator `index` unless it is drawn: at time 7, default colours, on
+    // opaque black, with the reactions neutral (see quietReactions in engine/generators.h).
+    void drawThumb(int index);
+    // Draws up to `most` thumbnails not drawn yet, in index order (after the warm-up, per frame).
+    void drawMissingThumbs(int most);
+    // Makes the clip a generator clip for `index` (clamped to 0..70) with that generator's colours;
+    // its effects stay, every other field goes back to the defaults.
+    void setGenerator(Clip& clip, int index);
+    // Advances the dancing figure once per frame; dt: the clamped frame time, beat: a beat was
+    // detected this frame. Returns the spring velocity.
+    float updateDance(double dt, bool beat);
+    // Makes the logo texture (premultiplied) if there is none yet.
+    void ensureLogo();
+
+    // --- Clip sources (engine/clip_source.cpp)
+    // Draws the clip's own picture, without its effects, into the bound framebuffer and viewport;
+    // w x h is the size of that picture. Nothing when the clip has nothing to draw.
+    void drawSource(Clip& clip, int w, int h);
+    // Draws the clip's generator (or the console's) with the uniforms every generator understands.
+    void drawGenerator(const Clip& clip, int w, int h);
+
+    // --- Effects (engine/effects.cpp, engine/effect_chain.cpp)
     // The effect's program, built on the first request; null out of range or when it failed.
+    // A failure is counted in buildFailures and logged in buildErrors once; it is never retried.
     Program* fxProgram(int index);
+    // A new slot of library effect `index`: on, mix 1, the effect's parameter defaults (0 beyond
+    // its parameter count), no previous frame.
+    FxSlot newFx(int index) const;
+    // Runs the chain over `in`, ping-ponging with `spare` (made the size of `in`), and returns the
+    // target holding the result: `in` itself when no slot ran. Blending is left off. Slots that
+    // read their previous frame get their own `prev` target; one still shared with a copy of the
+    // slot (use count above one) is replaced by a private copy first, so copies never see each
+    // other's pictures. Pass the chain stored in the show, not a temporary copy of it.
+    Target* runChain(std::vector<FxSlot>& chain, Target* in, Target* spare);
 };
 
 }  // namespace zul

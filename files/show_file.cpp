@@ -1,19 +1,33 @@
-// files/show_file.cpp: the show writer and reader join here with the show-file work. Until then
-// nothing is saved and nothing is opened, and both say so.
+// files/show_file.cpp: a new empty show and the editor reset that follows every change of the
+// whole show. The writer is show_write.cpp, the reader show_read.cpp. Main thread.
 #include "files/show_file.h"
 
 #include "core/app.h"
+#include "mapping/history.h"
 
 namespace zul {
 
-bool saveShow(const App&, const std::string&, std::string* err) {
-    if (err) *err = "Saving shows is not available in this build";
-    return false;
+void newShow(App& app) {
+    app.outputs.closeAll();
+    app.outputs.screens.clear();
+    app.outputs.addScreen();
+    Engine& engine = app.engine;
+    engine.comp = Composition{};
+    for (int i = 0; i < 3; ++i) engine.addLayer();
+    engine.ensureGrid();
+    app.showPath.clear();
+    app.bindings.clear();  // midiDevices stay: the same controllers are still plugged in
+    resetEditor(app);
 }
 
-bool loadShow(App&, const std::string&, std::string* err) {
-    if (err) *err = "Opening shows is not available in this build";
-    return false;
+void resetEditor(App& app) {
+    app.selLayer = app.selClip = 0;
+    app.editScreen = app.editSlice = 0;
+    app.selectedPoints.clear();
+    app.selectedOutlinePoints.clear();
+    app.drawing = app.tracing = app.pointsMode = false;
+    app.midiValues.clear();
+    mappingResetHistory(app);
 }
 
 }  // namespace zul

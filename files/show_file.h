@@ -1,4 +1,5 @@
-// files/show_file.h: the show file (*.zul.json) and the autosave.
+// files/show_file.h: the show file (*.zul.json, also the autosave), a new empty show, and the
+// editor reset that follows every change of the whole show. Main thread.
 #pragma once
 
 #include <string>
@@ -6,9 +7,20 @@
 namespace zul {
 struct App;
 
-// Writes the show; false with a sentence in *err (when given) on failure.
+// Writes the show to `path` through a temporary file renamed over it in one step; false with
+// "Could not write the file" or "Could not replace the file" in *err (when given). The app and
+// an existing destination are left as they were on failure.
 bool saveShow(const App& app, const std::string& path, std::string* err);
-// Reads a show and replaces the current one; on failure the current show is untouched.
+// The text saveShow writes.
+std::string showText(const App& app);
+// Reads a show and replaces the current one as one unit. A file that cannot be opened or is not
+// a show of this program (a Mervok Mapper show goes to its importer) changes nothing and gives
+// false with the reason in *err (when given). Sets showPath to `path`.
 bool loadShow(App& app, const std::string& path, std::string* err);
+// Replaces the show with an empty one: one screen, three layers, no MIDI links, no file.
+void newShow(App& app);
+// After the whole show was replaced: the selections, the point selections, the drawing and
+// tracing tools, the MIDI gate values and the mapping history start afresh.
+void resetEditor(App& app);
 
 }  // namespace zul

@@ -1,5 +1,5 @@
-// mapping/outputs.cpp: screens and displays. Output windows and slice drawing join here with the
-// output work.
+// mapping/outputs.cpp: screens and the displays they go to. Windows are in output_windows.cpp,
+// drawing in output_draw.cpp.
 #include "mapping/outputs.h"
 
 #include <GLFW/glfw3.h>
@@ -62,22 +62,6 @@ float Outputs::aspect(const Screen& screen) const {
         if (w > 0 && h > 0) return static_cast<float>(w) / h;
     }
     return 16.0f / 9.0f;
-}
-
-void Outputs::sync(GLFWwindow*) {}
-
-void Outputs::present(GLFWwindow*, const Sources&, int, int, const std::set<int>&) {}
-
-void Outputs::closeAll() {
-    for (Screen& screen : screens) {
-        if (screen.window) {
-            forgetQuadContext(screen.window);
-            glfwDestroyWindow(screen.window);
-        }
-        screen.window = nullptr;
-        screen.openedOn = -3;
-        screen.contextObjects = {};
-    }
 }
 
 }  // namespace zul

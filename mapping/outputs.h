@@ -34,6 +34,7 @@ public:
     bool ready = false;
     std::array<GLname, 4> editorObjects{};  // the editor context's own vertex arrays and buffers
     GLname meshIndices = 0;                 // shared by all contexts
+    std::vector<float> meshScratch;         // one slice's vertices, reused every draw
 
     Outputs() = default;
     Outputs(const Outputs&) = delete;
@@ -52,6 +53,17 @@ public:
                  const std::set<int>& selectedPoints);
     // Destroys every output window; `enabled` stays as it is.
     void closeAll();
+    int openCount() const;
+    // The display that holds the centre of the editor window, -1 if none.
+    int editorMonitor(GLFWwindow* editor) const;
+
+    // Draws the screen into the current framebuffer of size w x h. `objects` are the drawing
+    // context's own mesh and line vertex arrays and buffers, made when 0.
+    void draw(Screen& screen, int w, int h, const Sources& sources, int editSlice,
+              const std::set<int>& selectedPoints, bool showGrid, std::array<GLname, 4>& objects);
+    // The same picture drawn into a target, with the editor's own per-context objects.
+    void renderTo(Screen& screen, Target& target, const Sources& sources, int editSlice,
+                  const std::set<int>& selectedPoints, bool showGrid);
 };
 
 }  // namespace zul

@@ -156,3 +156,25 @@ TEST(Model, OwnLayerFollowsMaskSourceAndInComp) {
 
 }  // namespace
 }  // namespace zul
+
+namespace zul {
+namespace {
+
+TEST(Model, RemovingALayerRenumbersTheSlicesThatShowLayers) {
+    App app;
+    for (int i = 0; i < 4; ++i) app.engine.addLayer();
+    Screen screen;
+    screen.slices.resize(4);
+    const int before[] = {-1, 1, 2, 3};
+    for (int i = 0; i < 4; ++i) screen.slices[i].source = before[i];
+    app.outputs.screens.push_back(screen);
+    removeLayer(app, 2);
+    removeLayer(app, 9);  // out of range: nothing
+    ASSERT_EQ(app.engine.comp.layers.size(), 3u);
+    EXPECT_EQ(app.engine.comp.layers[2].name, "Layer 4");
+    const int after[] = {-1, 1, -1, 2};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(app.outputs.screens[0].slices[i].source, after[i]) << i;
+}
+
+}  // namespace
+}  // namespace zul

@@ -1,0 +1,115 @@
+// core/dev_convert.cpp: see dev_convert.h. The render uses no wall clock, no audio and no Art-Net,
+// so the same show and time always give the same picture.
+#include "core/dev_convert.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "core/command_line.h"
+#include "core/frame_work.h"
+#include "core/png.h"
+#include "files/show_file.h"
+
+namespace zul {
+
+static int failWith(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return 1;
+}
+
+int convertShowTool(App& app, const CommandLine& cl) {
+    std::string err;
+    if (!loadShow(app, cl.convertIn, &err)) return failWith(cl.convertIn + ": " + err);
+    if (!saveShow(app, cl.convertOut, &err)) return failWith(cl.convertOut + ": " + err);
+    return 0;
+}
+
+// Whole-text number parses; false for anything else.
+static bool parseNumber(const std::string& text, double* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double d = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(d)) return false;
+    *out = d;
+    return true;
+}
+
+static bool parseCount(const std::string& text, int lo, int hi, int* out) {
+    double d = 0;
+    if (!parseNumber(text, &d) || d != std::floor(d) || d < lo || d > hi) return false;
+    *out = static_cast<int>(d);
+    return true;
+}
+
+static bool parseSize(const std::string& text, int* w, int* h) {
+    const size_t x = text.find('x');
+    return x != std::string::npos && parseCount(text.substr(0, x), 1, 8192, w) &&
+           parseCount(text.substr(x + 1), 1, 8192, h);
+}
+
+static constexpr double kRenderStep = 1.0 / 60;
+static constexpr double kMaxRenderSeconds = 3600;
+
+int renderShowTool(App& app, const CommandLine& cl) {
+    double seconds = 2;
+    if (!cl.renderTime.empty() &&
+        (!parseNumber(cl.renderTime, &seconds) || seconds < 0 || seconds > kMaxRenderSeconds))
+        return failWith("--time needs a number of seconds from 0 to 3600, such as 2.5");
+    int screen = -1;
+    if (!cl.renderScreen.empty() && !parseCount(cl.renderScreen, 0, 1 << 20, &screen))
+        return failWith("--screen needs the number of an output screen, counted from 0");
+    int w = 0, h = 0;
+    if (!cl.renderSize.empty() && !parseSize(cl.renderSize, &w, &h))
+        return failWith("--size needs a width and a height from 1 to 8192, such as 1280x720");
+
+    std::string err;
+    if (!loadShow(app, cl.renderShow, &err)) return failWith(cl.renderShow + ": " + err);
+    if (screen >= static_cast<int>(app.outputs.screens.size()))
+        return failWith("The show has no output screen " + cl.renderScreen + " (it has " +
+                        std::to_string(app.outputs.screens.size()) + ", counted from 0)");
+
+    const long steps = std::lround(seconds / kRenderStep);
+    for (long i = 0; i < steps; ++i) {
+        app.engine.update(kRenderStep);
+        frameWork(app, kRenderStep);
+        app.engine.render();
+    }
+
+    std::vector<uint8_t> pixels;
+    if (screen < 0) {
+        if (w == 0) {
+            w = app.engine.comp.width;
+            h = app.engine.comp.height;
+        }
+        std::vector<uint8_t> bottomUp;
+        app.engine.readback(w, h, bottomUp);
+        const size_t row = static_cast<size_t>(w) * 4;
+        pixels.resize(bottomUp.size());
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&bottomUp[(static_cast<size_t>(h) - 1 - y) * row], row, &pixels[static_cast<size_t>(y) * row]);
+    } else {
+        Screen& out = app.outputs.screens[screen];
+        if (w == 0) {
+            const std::vector<Monitor> displays = Outputs::monitors();
+            const bool onDisplay = out.monitor >= 0 && out.monitor < static_cast<int>(displays.size());
+            w = onDisplay ? displays[out.monitor].w : 1280;
+            h = onDisplay ? displays[out.monitor].h : 720;
+        }
+        Target target;
+        target.ensure(w, h);
+        app.outputs.renderTo(out, target, app.engine.sources(), -1, {}, false);
+        pixels = readTarget(target);
+        target.release();
+    }
+    if (!writePng(cl.renderOut, w, h, pixels.data(), &err)) return failWith(cl.renderOut + ": " + err);
+    return 0;
+}
+
+}  // namespace zul

@@ -1,0 +1,17 @@
+// core/dev_convert.h: the show-file developer tools: --convert (read a show and write it again)
+// and --render (a headless, repeatable picture of a show at a given time). Main thread, hidden
+// editor window current; messages go to standard error.
+#pragma once
+
+namespace zul {
+struct App;
+struct CommandLine;
+
+// Opens cl.convertIn as the editor's "Open" does and saves it to cl.convertOut. Exit status.
+int convertShowTool(App& app, const CommandLine& cl);
+// Opens cl.renderShow, runs the engine on a fixed clock of 1/60 s steps up to --time seconds
+// (default 2) and writes the composition, or output screen --screen N, to cl.renderOut as a PNG
+// of --size WxH (default: the composition's size, or the screen's display). Exit status.
+int renderShowTool(App& app, const CommandLine& cl);
+
+}  // namespace zul

@@ -1,0 +1,93 @@
+// engine/clip_setup.cpp: turning clips into text, picture and video clips, emptying them, and the
+// fit scale of pictures. Main thread.
+#include <algorithm>
+
+#include "core/paths.h"
+#include "engine/engine.h"
+#include "engine/image_file.h"
+#include "media/video_player.h"
+
+namespace zul {
+
+void copyMediaOptions(Clip& to, const Clip& from) {
+    to.playSpeed = from.playSpeed;
+    to.fit = from.fit;
+    to.loop = from.loop;
+    to.in = from.in;
+    to.out = from.out;
+    to.beatsLen = from.beatsLen;
+    to.jumpBeats = from.jumpBeats;
+    to.flipX = from.flipX;
+    to.flipY = from.flipY;
+    to.rotate = from.rotate;
+    to.crop = from.crop;
+    to.volume = from.volume;
+    to.mute = from.mute;
+}
+
+void Engine::clearClip(Clip& clip) {
+    std::vector<FxSlot> effects = std::move(clip.effects);
+    clip = Clip{};
+    clip.effects = std::move(effects);
+}
+
+void Engine::setText(Clip& clip, const std::string& text) {
+    clearClip(clip);
+    clip.kind = KindText;
+    clip.text = text;
+    clip.name = "Text";
+    clip.fit = 1;
+    clip.colorA = {1, 1, 1};
+    clip.generator = 2;  // "Rainbow"
+}
+
+bool Engine::setMedia(Clip& clip, const std::string& path) {
+    clearClip(clip);
+    clip.path = path;
+    clip.name = fileStem(path);
+    if (isImagePath(path)) {
+        clip.kind = KindImage;
+        int w = 0, h = 0;
+        GLname tex = loadImage(path, &w, &h, &clip.error);
+        if (!tex) return false;
+        clip.image = shareTexture(tex, w, h);
+        clip.imageWidth = w;
+        clip.imageHeight = h;
+        return true;
+    }
+    clip.kind = KindVideo;
+    auto player = std::make_shared<VideoPlayer>();
+    if (!player->open(path, &clip.error)) return false;
+    clip.player = std::move(player);
+    return true;
+}
+
+void Engine::reloadMedia() {
+    for (Layer& layer : comp.layers)
+        for (Clip& clip : layer.clips) {
+            if ((clip.kind != KindVideo && clip.kind != KindImage) || clip.path.empty()) continue;
+            const Clip saved = clip;
+            setMedia(clip, saved.path);
+            clip.name = saved.name;
+            clip.effects = saved.effects;
+            copyMediaOptions(clip, saved);
+        }
+}
+
+bool Engine::clipLoading(const Clip& clip) const {
+    return clip.kind == KindVideo && clip.player && clip.player->texture() == 0;
+}
+
+std::array<float, 2> Engine::mediaScale(const Clip& clip, float sourceW, float sourceH, float targetW,
+                                        float targetH) {
+    const float ma = sourceW / std::max(sourceH, 1.0f);
+    const float ta = targetW / std::max(targetH, 1.0f);
+    const bool narrower = ta >= ma;
+    switch (clip.fit) {
+        case 0: return narrower ? std::array<float, 2>{1, ma / ta} : std::array<float, 2>{ta / ma, 1};
+        case 1: return narrower ? std::array<float, 2>{ta / ma, 1} : std::array<float, 2>{1, ma / ta};
+        default: return {1, 1};
+    }
+}
+
+}  // namespace zul

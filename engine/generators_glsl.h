@@ -1,0 +1,323 @@
+// engine/generators_glsl.h: the shader parts every generator program is assembled from (see
+// generatorSource in engine/generators.cpp): the common uniforms and functions, the parts only some
+// generators include, the function head and the output. The bodies live in generators_glsl_*.h.
+#pragma once
+
+namespace zul {
+
+// The surface position, the uniforms the engine sets for every generator draw, and the shared
+// functions. uTex and uUseTex are declared in kMain only: a second declaration of the same uniform
+// in one shader fails to compile on Mesa.
+inline constexpr const char* kCommon = R"(in vec2 vUv;   // surface position, 0..1, y down
+
+uniform float uTime;       // seconds of generator time
+uniform vec3 uColA;
+uniform vec3 uColB;
+uniform float uScale;      // size, 0..1
+uniform float uLevel;      // audio level, 0..1
+uniform float uBass;       // 0..1
+uniform float uBeat;       // beat envelope: 1 on a beat, decaying
+uniform float uBands[8];   // band levels, low to high
+uniform float uReact;      // how much the audio drives the brightness, 0..1
+uniform float uOpacity;
+uniform float uGain;
+uniform float uFeather;    // soft edge width in surface units; 0 = hard
+uniform float uMask;       // > 0.5: draw only the shape's coverage, in black
+uniform float uShape;      // 0 quad, 1 circle, 2 ring, 3 polygon
+uniform float uRing;       // ring thickness (radius of the circle is 0.5)
+uniform float uPolyN;      // number of used points of uPoly, 3..24
+uniform vec2 uPoly[24];    // polygon outline in the unit square, y down
+uniform vec2 uPolyLast;    // uPoly[uPolyN - 1]: the closing edge needs no computed index
+uniform float uEffect;     // index of the generator being drawn
+uniform vec4 uCrop;        // x, y, width, height of the part of the surface in use
+uniform float uAA;         // about one and a half pixels in surface units
+uniform float uAspect;     // width / height of the picture being drawn
+
+// Signed distance to the polygon uPoly: negative inside.
+float sdPoly(vec2 p) {
+    vec2 prev = uPolyLast;
+    float d = 1e9;   // squared distance to the nearest edge so far
+    float s = 1.0;
+    for (int i = 0; i < 24; i++) {
+        if (float(i) >= uPolyN) break;
+        vec2 cur = uPoly[i];
+        vec2 edge = prev - cur;
+        vec2 w = p - cur;
+        vec2 b = w - edge * clamp(dot(w, edge) / max(dot(edge, edge), 1e-12), 0.0, 1.0);
+        d = min(d, dot(b, b));
+        // Crossing count of a ray towards +x decides inside or outside.
+        bvec3 c = bvec3(p.y >= cur.y, p.y < prev.y, edge.x * w.y > edge.y * w.x);
+        if (all(c) || all(not(c))) s = -s;
+        prev = cur;
+    }
+    return s * sqrt(d);
+}
+
+// Distance from uv to the edge of the surface's shape, positive inside.
+float shapeDist(vec2 uv) {
+    if (uShape < 0.5) return min(min(uv.x, 1.0 - uv.x), min(uv.y, 1.0 - uv.y));
+    float r = length(uv - 0.5);
+    if (uShape < 1.5) return 0.5 - r;
+    if (uShape < 2.5) return min(0.5 - r, r - (0.5 - uRing));
+    return -sdPoly(uv);
+}
+
+// Coverage of the surface's shape at this fragment, with a soft edge.
+float edgeAlpha() {
+    if (uShape < 0.5 && uFeather <= 0.0) return 1.0;
+    float w = uShape < 0.5 ? uFeather : max(uFeather, uAA);
+    return smoothstep(0.0, w, shapeDist(vUv));
+}
+
+float reactGain() {
+    float a = clamp(0.25 + uLevel * 1.2 + uBeat * 0.6, 0.0, 1.6);
+    return mix(1.0, a, uReact);
+}
+
+vec4 finish(vec3 c) {
+    if (uMask > 0.5) return vec4(0.0, 0.0, 0.0, uOpacity * edgeAlpha());
+    return vec4(c * uGain * reactGain(), uOpacity * edgeAlpha());
+}
+
+// The surface position inside the part of the picture in use.
+vec2 cropUv(vec2 uv) { return uCrop.xy + uv * uCrop.zw; }
+
+vec3 hsv2rgb(vec3 c) {
+    vec4 K = vec4(1.0, 2.0 / 3.0, 1.0 / 3.0, 3.0);
+    vec3 p = abs(fract(c.xxx + K.xyz) * 6.0 - K.www);
+    return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);
+}
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+// Neighbouring noise cells must get exactly the same corner values or seams show. hash() amplifies the
+// last bit of its input, and compilers round i + 1 differently from one cell to the next, so noise uses this.
+float cornerHash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+
+float vnoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(cornerHash(i), cornerHash(i + vec2(1.0, 0.0)), f.x),
+               mix(cornerHash(i + vec2(0.0, 1.0)), cornerHash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+float fbm(vec2 p) {
+    float v = 0.0;
+    float a = 0.5;
+    for (int i = 0; i < 5; i++) { v += a * vnoise(p); p *= 2.0; a *= 0.5; }
+    return v;
+}
+
+vec2 hash2(vec2 p) {
+    return fract(sin(vec2(dot(p, vec2(127.1, 311.7)), dot(p, vec2(269.5, 183.3)))) * 43758.5453);
+}
+
+// rot(a) * p turns p by a radians, counter-clockwise with y up.
+mat2 rot(float a) {
+    float c = cos(a);
+    float s = sin(a);
+    return mat2(c, s, -s, c);
+}
+
+vec3 testGrid(vec2 uv) {
+    vec2 g = fract(uv * 10.0);
+    float line = step(g.x, 0.03) + step(0.97, g.x) + step(g.y, 0.03) + step(0.97, g.y);
+    float crs = step(abs(uv.x - 0.5), 0.004) + step(abs(uv.y - 0.5), 0.004);
+    float border = step(min(min(uv.x, 1.0 - uv.x), min(uv.y, 1.0 - uv.y)), 0.012);
+    vec3 c = vec3(0.06) + vec3(0.6) * clamp(line, 0.0, 1.0);
+    c = mix(c, vec3(1.0, 0.25, 0.25), clamp(crs, 0.0, 1.0));
+    c = mix(c, vec3(0.2, 1.0, 0.35), border);
+    if (uv.x < 0.08 && uv.y < 0.08) c = vec3(0.0, 0.9, 1.0);   // top-left marker
+    return c;
+}
+
+// The level of the band under horizontal position x, 0..1 left to right.
+float band(float x) {
+    int idx = int(clamp(floor(x * 8.0), 0.0, 7.0));
+    float r = 0.0;
+    for (int i = 0; i < 8; i++) { if (i == idx) r = uBands[i]; }
+    return r;
+}
+
+float gCut = 1.0;   // effects with a see-through background lower this
+
+// Signed distance to a box of half size b centred on the origin, corners rounded by r.
+float sdRBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+// Distance to the segment from a to b.
+float sdSeg(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a;
+    vec2 ba = b - a;
+    return length(pa - ba * clamp(dot(pa, ba) / max(dot(ba, ba), 1e-12), 0.0, 1.0));
+}
+
+// Draws a shape, given by its signed distance d (negative inside, surface units), in colour c over
+// col with an edge softened over uAA; cov keeps the largest coverage painted, for gCut.
+void paint(inout vec3 col, inout float cov, float d, vec3 c) {
+    float a = 1.0 - smoothstep(-uAA, uAA, d);
+    col = mix(col, c, a);
+    cov = max(cov, a);
+}
+
+// See-through where dark: glows, flakes and lights sit on top of other content without a black box.
+vec3 seeThrough(vec3 c) {
+    float a = clamp(max(c.r, max(c.g, c.b)), 0.0, 1.0);
+    gCut = a;
+    return c / max(a, 0.001);
+}
+)";
+
+// Generator 37 only: the dancing figure's uniforms and drawing functions. These are plain working
+// versions; the figure's artwork builds on them.
+inline constexpr const char* kBuddy = R"(
+uniform sampler2D uLogo;   // the maker's logo, premultiplied
+uniform float uDance;      // dance phase in radians
+uniform float uKick;       // spring position, about -0.3..0.3
+uniform float uEnergy;     // 0..1
+uniform float uClock;      // engine seconds, modulo 1000
+
+// Lays colour c with coverage a over the figure so far (rgb straight colour, a coverage).
+vec4 budBlend(vec4 dst, vec3 c, float a) {
+    return vec4(mix(dst.rgb, c, a), a + dst.a * (1.0 - a));
+}
+
+// Soft-edged coverage of the ellipse with centre c and radii r.
+float budEllipse(vec2 p, vec2 c, vec2 r) {
+    float d = (length((p - c) / r) - 1.0) * min(r.x, r.y);
+    return 1.0 - smoothstep(-uAA, uAA, d);
+}
+
+// Soft-edged coverage of a heart of size s (about its width) centred on c, point down.
+float budHeart(vec2 p, vec2 c, float s) {
+    vec2 q = (p - c) / s;
+    q.y = 0.5 - q.y;
+    q.x = abs(q.x);
+    float d;
+    if (q.y + q.x > 1.0) {
+        d = length(q - vec2(0.25, 0.75)) - 0.3536;
+    } else {
+        d = min(dot(q - vec2(0.0, 1.0), q - vec2(0.0, 1.0)),
+                dot(q - 0.5 * max(q.x + q.y, 0.0), q - 0.5 * max(q.x + q.y, 0.0)));
+        d = sqrt(d) * sign(q.x - q.y);
+    }
+    return 1.0 - smoothstep(-uAA, uAA, d * s);
+}
+
+// The figure at surface position uv: straight colour and coverage.
+vec4 buddy(vec2 uv) {
+    vec2 p = (uv - 0.5) * vec2(max(uAspect, 1.0), max(1.0 / uAspect, 1.0));
+    float squash = clamp(uKick, -0.22, 0.22);
+    p.x += (p.y - 0.35) * sin(uDance) * 0.1 * uEnergy;
+    vec4 f = vec4(0.0);
+    f = budBlend(f, uColA, budEllipse(p, vec2(0.0, 0.05), vec2(0.28 * (1.0 + squash), 0.3 * (1.0 - squash))));
+    vec2 logoUv = (p - vec2(0.0, 0.12)) / 0.2 + 0.5;
+    if (all(greaterThan(logoUv, vec2(0.0))) && all(lessThan(logoUv, vec2(1.0)))) {
+        vec4 logo = texture(uLogo, logoUv);
+        f.rgb = f.rgb * (1.0 - logo.a) + logo.rgb * f.a;
+    }
+    float eyes = max(budEllipse(p, vec2(-0.09, -0.08), vec2(0.035, 0.05)),
+                     budEllipse(p, vec2(0.09, -0.08), vec2(0.035, 0.05)));
+    return budBlend(f, vec3(0.05), eyes * f.a);
+}
+)";
+
+// Generators 52..61, the showpieces.
+inline constexpr const char* kShow = R"(
+vec3 tone(vec3 c) { return 1.0 - exp(-c * 1.35); }   // soft highlights that roll off into white
+vec3 ramp(float x) {
+    float s = 0.5 + 0.5 * cos(x * 6.2831);
+    return mix(uColA, uColB, s * s * (3.0 - 2.0 * s));
+}
+
+// A grid of boxes, walked one cell at a time so edges stay perfectly sharp at any distance.
+vec2 gCell;
+float gFace;   // 0 top, 1 side facing x, 2 side facing z
+float boxHeight(vec2 id, float wall, float t) {
+    if (wall > 0.5) {                                // Pop-out wall
+        float d = length(id);
+        float wave = 0.5 + 0.5 * sin(d * 0.55 - t * 2.4);
+        float sweep = 0.5 + 0.5 * sin(id.x * 0.45 + t * 1.3) * cos(id.y * 0.38 - t * 0.9);
+        float r = hash(id + floor(t * 1.5) * 3.0);
+        return 0.12 + 1.3 * wave * sweep + step(0.9, r) * 0.8 + uBeat * 1.5 * hash(id);
+    }
+    if (abs(id.x) < 1.5) return 0.0;                 // Neon city: the avenue we fly down
+    if (mod(id.y, 4.0) < 0.5 || mod(id.x, 3.0) < 0.5) return 0.0;
+    float r = hash(id);
+    return (1.0 + r * r * 5.0) * (1.0 + 0.9 * band(fract(r * 5.0)));
+}
+float gridTrace(vec3 ro, vec3 rd, float wall, float t) {
+    vec2 cell = floor(ro.xz);
+    vec2 sg = vec2(rd.x < 0.0 ? -1.0 : 1.0, rd.z < 0.0 ? -1.0 : 1.0);
+    vec2 inv = sg / max(abs(rd.xz), vec2(0.00001));
+    vec2 tMax = (cell + max(sg, vec2(0.0)) - ro.xz) * inv;
+    vec2 tD = abs(inv);
+    float tIn = 0.0;
+    float face = 0.0;
+    for (int i = 0; i < 40; i++) {
+        float h = boxHeight(cell, wall, t);
+        float tOut = min(tMax.x, tMax.y);
+        if (ro.y + rd.y * tIn < h) { gCell = cell; gFace = face; return tIn; }
+        if (ro.y + rd.y * tOut < h) { gCell = cell; gFace = 0.0; return (h - ro.y) / rd.y; }
+        if (tMax.x < tMax.y) { tMax.x += tD.x; cell.x += sg.x; face = 1.0; }
+        else { tMax.y += tD.y; cell.y += sg.y; face = 2.0; }
+        tIn = tOut;
+        if (rd.y >= 0.0 && ro.y + rd.y * tIn > 13.0) break;
+    }
+    return -1.0;
+}
+float liquid(vec2 p, float t) {
+    vec2 q = p;
+    float h = 0.0;
+    for (int i = 0; i < 4; i++) {
+        float fi = float(i);
+        q += 0.55 * sin(q.yx * (1.1 + fi * 0.35) + t * (0.5 + fi * 0.2) + fi * 1.7);
+        h += sin(q.x + q.y * 0.7) / (1.0 + fi);
+    }
+    return h;
+}
+float cloth(vec2 p, float t) {
+    vec2 q = p;
+    q += 0.45 * sin(q.yx * 1.7 + t * 0.6);
+    q += 0.25 * sin(q.yx * 3.1 - t * 0.8);
+    return sin(q.x * 2.0 + q.y * 1.2 + t * 0.5) + 0.5 * sin(q.y * 3.1 - q.x * 0.7 - t * 0.4);
+}
+)";
+
+// Generators 62..70.
+inline constexpr const char* kXmas = R"(
+// Christmas effects. They sit in their own shader, like the showpiece ones, so the main one stays small.
+// Effects with a see-through background end with seeThrough(), so they can sit on top of other content.
+vec3 bulbColour(float k) {
+    float m = mod(k, 5.0);
+    return m < 1.0 ? uColA : m < 2.0 ? uColB : m < 3.0 ? vec3(1.0, 0.78, 0.25) : m < 4.0 ? vec3(0.25, 0.5, 1.0) : vec3(1.0, 0.95, 0.85);
+}
+)";
+
+// Opens the generator's function; its body follows, then "}\n".
+inline constexpr const char* kGenHead =
+    "vec3 gen(vec2 uv) {\n float t = uTime;\n float sc = mix(1.0, 20.0, uScale);\n float e = uEffect;\n";
+
+inline constexpr const char* kMain = R"(
+out vec4 fragColor;
+
+uniform sampler2D uTex;
+uniform float uUseTex;
+void main() {
+    fragColor = finish(gen(vUv));
+    fragColor.a *= gCut;
+    if (uUseTex > 0.5) fragColor.a *= texture(uTex, vUv).a;   // text: the letters cut out the effect
+}
+)";
+
+// The body of every generator whose artwork is still to come: colour A.
+inline constexpr const char* kPlaceholderBody = "    return uColA;\n";
+
+}  // namespace zul

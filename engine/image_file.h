@@ -1,0 +1,15 @@
+// engine/image_file.h: pictures read from disk into textures.
+#pragma once
+
+#include <string>
+
+#include "core/model.h"
+
+namespace zul {
+
+// Reads a picture file (PNG, JPEG, BMP, GIF, TGA, PSD) into a smooth, mipmapped RGBA texture,
+// rows top first. A picture larger than the driver's largest texture is scaled down to fit.
+// 0 with the decoder's reason in *err on failure.
+GLname loadImage(const std::string& path, int* w, int* h, std::string* err);
+
+}  // namespace zul

@@ -1,0 +1,43 @@
+// files/mapping_file.cpp: see mapping_file.h. Screens are written and read with the show file's
+// screen form, less "enabled" and "showNames".
+#include "files/mapping_file.h"
+
+#include "core/app.h"
+#include "core/paths.h"
+#include "files/show_json.h"
+#include "mapping/history.h"
+
+namespace zul {
+
+static const char* const kMappingTag = "Mervok Visual Engine mapping";
+
+bool saveMapping(const App& app, const std::string& path, std::string* err) {
+    Json screens = Json::array();
+    for (const Screen& screen : app.outputs.screens) screens.push_back(screenJ(screen, false));
+    const Json doc = {{"app", kMappingTag}, {"version", 1}, {"screens", std::move(screens)}};
+    return writeFileInOneStep(path, dumpFile(doc), err);
+}
+
+bool loadMapping(App& app, const std::string& path, std::string* err) {
+    std::vector<Screen> screens;
+    {
+        std::string text;
+        const Json doc = readFile(path, &text) ? Json::parse(text, nullptr, false) : Json(Json::value_t::discarded);
+        if (doc.is_discarded() || !doc.is_object() || readText(member(doc, "app"), "") != kMappingTag) {
+            if (err) *err = "This is not a saved mapping";
+            return false;
+        }
+        const Json& list = member(doc, "screens");
+        if (list.is_array())
+            for (const Json& s : list) screens.push_back(screenR(s, false));
+    }
+    app.outputs.closeAll();
+    app.outputs.screens = std::move(screens);
+    if (app.outputs.screens.empty()) app.outputs.addScreen();
+    app.editScreen = app.editSlice = 0;
+    app.selectedPoints.clear();
+    mappingResetHistory(app);
+    return true;
+}
+
+}  // namespace zul

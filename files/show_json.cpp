@@ -1,0 +1,357 @@
+// files/show_json.cpp: see show_json.h. The pieces here are shared by the show file, the mapping
+// file and the mapping history, so a slice is written and read one way everywhere.
+#include "files/show_json.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/effects.h"
+#include "engine/engine.h"
+#include "mapping/slice_geometry.h"
+#include "mapping/warp_grid.h"
+
+namespace zul {
+
+// --- Text form
+
+std::string dumpFile(const Json& doc) { return doc.dump(1, ' ', false, Json::error_handler_t::replace); }
+
+std::string dumpCompact(const Json& doc) { return doc.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+static bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// After the rename the folder entry itself must reach the disk, or a power cut could bring the old
+// name back; a folder that cannot be opened or flushed still holds a complete file.
+static void flushFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+bool writeFileInOneStep(const std::string& path, const std::string& text, std::string* err) {
+    const std::string tmp = path + ".saving";
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (err) *err = "Could not write the file";
+        return false;
+    }
+    bool ok = writeAll(fd, text);
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        unlink(tmp.c_str());
+        if (err) *err = "Could not write the file";
+        return false;
+    }
+    if (rename(tmp.c_str(), path.c_str()) != 0) {
+        unlink(tmp.c_str());
+        if (err) *err = "Could not replace the file";
+        return false;
+    }
+    flushFolderOf(path);
+    return true;
+}
+
+// --- Reading helpers
+
+const Json& member(const Json& obj, const char* key) {
+    static const Json kNull;
+    if (!obj.is_object()) return kNull;
+    auto it = obj.find(key);
+    return it == obj.end() ? kNull : *it;
+}
+
+bool has(const Json& obj, const char* key) { return obj.is_object() && obj.contains(key); }
+
+float readFloat(const Json& v, float def) {
+    if (!v.is_number()) return def;
+    const double d = v.get<double>();
+    return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+float readFloat(const Json& v, float def, float lo, float hi) { return std::clamp(readFloat(v, def), lo, hi); }
+
+int readInt(const Json& v, int def, int lo, int hi) {
+    if (v.is_number_unsigned())
+        return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX)), lo, hi));
+    if (v.is_number_integer()) return static_cast<int>(std::clamp<int64_t>(v.get<int64_t>(), lo, hi));
+    if (v.is_number_float()) return static_cast<int>(std::clamp(std::trunc(v.get<double>()), double(lo), double(hi)));
+    return def;
+}
+
+bool readBool(const Json& v, bool def) { return v.is_boolean() ? v.get<bool>() : def; }
+
+std::string readText(const Json& v, const std::string& def) { return v.is_string() ? v.get<std::string>() : def; }
+
+// Numbers of an array, in order, stopping at the first element that is not a number.
+static std::vector<float> readNumbers(const Json& v) {
+    std::vector<float> out;
+    if (!v.is_array()) return out;
+    out.reserve(v.size());
+    for (const Json& e : v) {
+        if (!e.is_number()) break;
+        out.push_back(readFloat(e, 0));
+    }
+    return out;
+}
+
+// True when v is an array of exactly n numbers.
+static bool isNumbers(const Json& v, size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    return std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); });
+}
+
+// Element i of the array sets out[i] (clamped to lo..hi) when it is a number; the rest stay.
+template <size_t N>
+static void readEach(const Json& v, std::array<float, N>& out, float lo, float hi) {
+    if (!v.is_array()) return;
+    for (size_t i = 0; i < N && i < v.size(); ++i)
+        if (v[i].is_number()) out[i] = readFloat(v[i], out[i], lo, hi);
+}
+
+// --- Values
+
+Json numJ(float f) { return Json(static_cast<double>(f)); }
+
+static Json numbersJ(const float* p, size_t n) {
+    Json a = Json::array();
+    a.get_ref<Json::array_t&>().reserve(n);
+    for (size_t i = 0; i < n; ++i) a.push_back(numJ(p[i]));
+    return a;
+}
+
+Json pj(const Param& p) {
+    Json o = Json::object();
+    o["v"] = numJ(p.v);
+    if (p.mode != ModOff) o["mod"] = Json{{"mode", p.mode}, {"depth", numJ(p.depth)}, {"beats", numJ(p.beats)}};
+    return o;
+}
+
+Param pr(const Json& v, float def) {
+    Param p;
+    p.v = def;
+    if (v.is_number()) {
+        p.v = readFloat(v, def);
+    } else if (v.is_object()) {
+        p.v = readFloat(member(v, "v"), def);
+        const Json& mod = member(v, "mod");
+        if (mod.is_object()) {
+            p.mode = readInt(member(mod, "mode"), ModOff, ModOff, ModBeat);
+            p.depth = readFloat(member(mod, "depth"), 0.5f);
+            p.beats = readFloat(member(mod, "beats"), 4);
+        }
+    }
+    return p;
+}
+
+Json cj(const Rgb& c) { return numbersJ(c.data(), 3); }
+
+Rgb cr(const Json& v, const Rgb& def) {
+    if (!isNumbers(v, 3)) return def;
+    return {readFloat(v[0], 0), readFloat(v[1], 0), readFloat(v[2], 0)};
+}
+
+// --- Effect chains
+
+static int effectIndex(const std::string& name) {
+    static const std::unordered_map<std::string_view, int> byName = [] {
+        std::unordered_map<std::string_view, int> m;
+        const std::vector<FxDef>& lib = fxLibrary();
+        for (int i = 0; i < static_cast<int>(lib.size()); ++i) m.emplace(lib[i].name, i);
+        return m;
+    }();
+    auto it = byName.find(name);
+    return it == byName.end() ? -1 : it->second;
+}
+
+Json fxj(const std::vector<FxSlot>& chain) {
+    const std::vector<FxDef>& lib = fxLibrary();
+    Json a = Json::array();
+    for (const FxSlot& slot : chain) {
+        const bool known = slot.effect >= 0 && slot.effect < static_cast<int>(lib.size());
+        Json params = Json::array();
+        const size_t count = known ? std::min<size_t>(lib[slot.effect].params.size(), slot.params.size()) : 0;
+        for (size_t i = 0; i < count; ++i) params.push_back(pj(slot.params[i]));
+        // A slot outside the library is written without a name and left out when read.
+        a.push_back(Json{{"effect", known ? lib[slot.effect].name : std::string()},
+                         {"on", slot.on},
+                         {"mix", pj(slot.mix)},
+                         {"params", std::move(params)}});
+    }
+    return a;
+}
+
+std::vector<FxSlot> fxr(const Engine& engine, const Json& v) {
+    std::vector<FxSlot> chain;
+    if (!v.is_array()) return chain;
+    const std::vector<FxDef>& lib = fxLibrary();
+    for (const Json& o : v) {
+        const int index = effectIndex(readText(member(o, "effect"), ""));
+        if (index < 0) continue;
+        FxSlot slot = engine.newFx(index);
+        slot.on = readBool(member(o, "on"), true);
+        if (has(o, "mix")) slot.mix = pr(member(o, "mix"), 1);
+        const Json& params = member(o, "params");
+        if (params.is_array()) {
+            const size_t count = std::min({params.size(), lib[index].params.size(), slot.params.size()});
+            for (size_t i = 0; i < count; ++i) slot.params[i] = pr(params[i], lib[index].params[i].def);
+        }
+        chain.push_back(std::move(slot));
+    }
+    return chain;
+}
+
+// --- Slices
+
+Json sliceJ(const Slice& s) {
+    Json o = Json::object();
+    o["name"] = s.name;
+    o["on"] = s.on;
+    o["locked"] = s.locked;
+    o["inputQuad"] = numbersJ(s.inputQuad.data(), s.inputQuad.size());
+    o["invert"] = s.invert;
+    o["round"] = numJ(s.round);
+    o["tint"] = cj(s.tint);
+    o["contrast"] = numJ(s.contrast);
+    o["saturation"] = numJ(s.saturation);
+    o["line"] = numJ(s.line);
+    o["cols"] = s.grid.cols;
+    o["rows"] = s.grid.rows;
+    o["points"] = numbersJ(s.grid.points.data(), s.grid.points.size());
+    o["opacity"] = numJ(s.opacity);
+    o["feather"] = numJ(s.feather);
+    o["source"] = s.source;
+    o["shape"] = s.shape;
+    o["shapeType"] = s.shapeType;
+    o["poly"] = numbersJ(s.poly.data(), s.poly.size());
+    o["ring"] = numJ(s.ring);
+    o["mask"] = s.mask;
+    return o;
+}
+
+static void fullFrame(Grid& grid) {
+    grid.cols = grid.rows = 2;
+    gridRect(grid, 0, 0, 1, 1);
+}
+
+// The largest layer index a slice may name; far beyond any deck, small enough for arithmetic.
+static constexpr int kMaxSource = 1 << 20;
+
+Slice sliceR(const Json& v) {
+    Slice s;
+    s.name = readText(member(v, "name"), "Slice");
+    s.on = readBool(member(v, "on"), true);
+    s.locked = readBool(member(v, "locked"), false);
+    const Json& quad = member(v, "inputQuad");
+    const Json& rect = member(v, "input");
+    if (isNumbers(quad, 8)) {
+        for (size_t i = 0; i < 8; ++i) s.inputQuad[i] = readFloat(quad[i], 0);
+    } else if (isNumbers(rect, 4)) {
+        setInputRect(s, readFloat(rect[0], 0), readFloat(rect[1], 0), readFloat(rect[2], 1), readFloat(rect[3], 1));
+    }
+    s.invert = readBool(member(v, "invert"), false);
+    s.round = readFloat(member(v, "round"), 0, 0, 1);
+    readEach(member(v, "tint"), s.tint, 0, 2);
+    s.contrast = readFloat(member(v, "contrast"), 1, 0, 3);
+    s.saturation = readFloat(member(v, "saturation"), 1, 0, 3);
+    s.line = readFloat(member(v, "line"), 0, 0, 0.2f);
+    s.grid.cols = readInt(member(v, "cols"), 2, 2, 16);
+    s.grid.rows = readInt(member(v, "rows"), 2, 2, 16);
+    const Json& points = member(v, "points");
+    if (isNumbers(points, 2 * static_cast<size_t>(s.grid.cols) * s.grid.rows)) {
+        s.grid.points = readNumbers(points);
+    } else {
+        fullFrame(s.grid);
+    }
+    s.opacity = readFloat(member(v, "opacity"), 1);
+    s.feather = readFloat(member(v, "feather"), 0);
+    s.source = readInt(member(v, "source"), -1, -1, kMaxSource);
+    s.shape = readText(member(v, "shape"), "Rectangle");
+    s.shapeType = readInt(member(v, "shapeType"), ShapeRect, ShapeRect, ShapePolygon);
+    s.poly = readNumbers(member(v, "poly"));
+    if (s.shapeType == ShapePolygon && (s.poly.size() < 6 || s.poly.size() > 2 * kMaxPolyPoints)) {
+        s.shape = "Rectangle";
+        s.shapeType = ShapeRect;
+    }
+    s.ring = readFloat(member(v, "ring"), 0.16f);
+    s.mask = readBool(member(v, "mask"), false);
+    return s;
+}
+
+// --- Screens
+
+Json screenJ(const Screen& screen, bool outputFlags) {
+    Json slices = Json::array();
+    for (const Slice& s : screen.slices) slices.push_back(sliceJ(s));
+    Json o = Json::object();
+    o["name"] = screen.name;
+    o["monitor"] = screen.monitor;
+    o["slices"] = std::move(slices);
+    o["photo"] = screen.photo;
+    o["photoOpacity"] = numJ(screen.photoOpacity);
+    o["blend"] = numbersJ(screen.blend.data(), screen.blend.size());
+    o["blendGamma"] = numJ(screen.blendGamma);
+    if (outputFlags) {
+        o["enabled"] = screen.enabled;
+        o["showNames"] = screen.showNames;
+    }
+    return o;
+}
+
+std::vector<Slice> slicesR(const Json& v) {
+    std::vector<Slice> slices;
+    if (v.is_array()) {
+        slices.reserve(v.size());
+        for (const Json& s : v) slices.push_back(sliceR(s));
+    }
+    if (slices.empty()) {
+        Slice first;
+        first.name = "Slice 1";
+        fullFrame(first.grid);
+        slices.push_back(std::move(first));
+    }
+    return slices;
+}
+
+// Display indices beyond this are as good as "none" (-1): no machine has that many displays.
+static constexpr int kMaxMonitor = 255;
+
+Screen screenR(const Json& v, bool outputFlags) {
+    Screen screen;
+    screen.name = readText(member(v, "name"), "Screen");
+    screen.monitor = readInt(member(v, "monitor"), -1, -1, kMaxMonitor);
+    if (outputFlags) {
+        screen.enabled = readBool(member(v, "enabled"), false);
+        screen.showNames = readBool(member(v, "showNames"), false);
+    }
+    screen.photo = readText(member(v, "photo"), "");
+    screen.photoOpacity = readFloat(member(v, "photoOpacity"), 0.55f);
+    readEach(member(v, "blend"), screen.blend, 0, 0.5f);
+    screen.blendGamma = readFloat(member(v, "blendGamma"), 2.2f, 0.5f, 4);
+    screen.slices = slicesR(member(v, "slices"));
+    return screen;
+}
+
+}  // namespace zul
