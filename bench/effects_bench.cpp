@@ -3,8 +3,6 @@
 // iteration ends with glFinish, so the time is the whole pass. Medians of three repetitions.
 #include <benchmark/benchmark.h>
 
-#include <GLFW/glfw3.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/gl.h"
 #include "engine/reference_card.h"
+#include "tests/support/gl_context.h"
 
 namespace zul {
 namespace {
@@ -30,18 +29,7 @@ struct FxBench {
 FxBench* bench() {
     static FxBench* b = [] {
         auto* made = new FxBench;
-        if (!glfwInit()) return made;
-        glfwDefaultWindowHints();
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-        glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-        GLFWwindow* w = glfwCreateWindow(64, 64, "effects bench", nullptr, nullptr);
-        if (!w) return made;
-        glfwMakeContextCurrent(w);
-        if (!loadGL(nullptr)) return made;
-        gGlAlive = true;
+        if (!test::glWindow()) return made;
         for (int i = 0; i < static_cast<int>(fxLibrary().size()); ++i) made->engine.fxProgram(i);
         if (made->engine.buildFailures) std::fprintf(stderr, "%s", made->engine.buildErrors.c_str());
         const char* copyShader = "#version 330 core\nin vec2 vTex;\nout vec4 fragColor;\nuniform sampler2D uTex;\n"

@@ -185,7 +185,7 @@ struct Screen {
     bool showNames = false;
     std::array<float, 4> blend{0, 0, 0, 0};  // edge-blend widths left, right, top, bottom
     float blendGamma = 2.2f;
-    std::vector<Slice> slices{Slice{}};
+    std::vector<Slice> slices = std::vector<Slice>(1);  // one default slice
     std::string photo;
     float photoOpacity = 0.55f;
     std::string photoLoaded;  // runtime

@@ -338,8 +338,9 @@ std::vector<Slice> slicesR(const Json& v) {
 // Display indices beyond this are as good as "none" (-1): no machine has that many displays.
 static constexpr int kMaxMonitor = 255;
 
-Screen screenR(const Json& v, bool outputFlags) {
-    Screen screen;
+// Kept apart from screenR: with both in one function GCC 12 warns, wrongly, that Screen's default
+// slice list may be used uninitialised.
+static void readScreenInto(Screen& screen, const Json& v, bool outputFlags) {
     screen.name = readText(member(v, "name"), "Screen");
     screen.monitor = readInt(member(v, "monitor"), -1, -1, kMaxMonitor);
     if (outputFlags) {
@@ -351,6 +352,11 @@ Screen screenR(const Json& v, bool outputFlags) {
     readEach(member(v, "blend"), screen.blend, 0, 0.5f);
     screen.blendGamma = readFloat(member(v, "blendGamma"), 2.2f, 0.5f, 4);
     screen.slices = slicesR(member(v, "slices"));
+}
+
+Screen screenR(const Json& v, bool outputFlags) {
+    Screen screen;
+    readScreenInto(screen, v, outputFlags);
     return screen;
 }
 
