@@ -75,10 +75,12 @@ int renderShowTool(App& app, const CommandLine& cl) {
         return failWith("The show has no output screen " + cl.renderScreen + " (it has " +
                         std::to_string(app.outputs.screens.size()) + ", counted from 0)");
 
+    // At time 0 one frame of no duration is drawn, so there is a picture at all.
     const long steps = std::lround(seconds / kRenderStep);
-    for (long i = 0; i < steps; ++i) {
-        app.engine.update(kRenderStep);
-        frameWork(app, kRenderStep);
+    const double dt = steps > 0 ? kRenderStep : 0;
+    for (long i = 0; i < std::max(steps, 1L); ++i) {
+        app.engine.update(dt);
+        frameWork(app, dt);
         app.engine.render();
     }
 

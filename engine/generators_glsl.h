@@ -175,28 +175,43 @@ vec3 seeThrough(vec3 c) {
 }
 )";
 
-// Generator 37 only: the dancing figure's uniforms and drawing functions. These are plain working
-// versions; the figure's artwork builds on them.
+// Generator 37 only: the dancing figure's uniforms and drawing functions. The figure is drawn in
+// its own units: the shorter side of the picture spans 1, y down, feet near y = 0.39. Its feet stay
+// planted; everything above them hops, leans and squashes as one, so its parts are drawn in "body
+// space" (the figure before those moves). The spring peaks near 0.08 after a beat, so the squash
+// is twice the spring position (still clamped to +-0.22) and the eyes turn happy
+// when that squash passes about 0.13.
 inline constexpr const char* kBuddy = R"(
 uniform sampler2D uLogo;   // the maker's logo, premultiplied
-uniform float uDance;      // dance phase in radians
+uniform float uDance;      // dance phase in radians; a beat lands on every multiple of pi
 uniform float uKick;       // spring position, about -0.3..0.3
 uniform float uEnergy;     // 0..1
 uniform float uClock;      // engine seconds, modulo 1000
+
+float gBudAA;              // the soft edge in figure units
+vec3 gBudInk;              // outline colour
+const float kBudLine = 0.007;
 
 // Lays colour c with coverage a over the figure so far (rgb straight colour, a coverage).
 vec4 budBlend(vec4 dst, vec3 c, float a) {
     return vec4(mix(dst.rgb, c, a), a + dst.a * (1.0 - a));
 }
 
-// Soft-edged coverage of the ellipse with centre c and radii r.
-float budEllipse(vec2 p, vec2 c, vec2 r) {
-    float d = (length((p - c) / r) - 1.0) * min(r.x, r.y);
-    return 1.0 - smoothstep(-uAA, uAA, d);
+float budCover(float d) { return 1.0 - smoothstep(-gBudAA, gBudAA, d); }
+
+// Signed distance to the ellipse with centre c and radii r (close to exact near its edge).
+float budEllipseD(vec2 p, vec2 c, vec2 r) {
+    vec2 q = p - c;
+    float k0 = length(q / r);
+    float k1 = length(q / (r * r));
+    return k0 * (k0 - 1.0) / max(k1, 1e-5);
 }
 
-// Soft-edged coverage of a heart of size s (about its width) centred on c, point down.
-float budHeart(vec2 p, vec2 c, float s) {
+// Soft-edged coverage of the ellipse with centre c and radii r.
+float budEllipse(vec2 p, vec2 c, vec2 r) { return budCover(budEllipseD(p, c, r)); }
+
+// Signed distance to a heart of size s (about its width) centred on c, point down.
+float budHeartD(vec2 p, vec2 c, float s) {
     vec2 q = (p - c) / s;
     q.y = 0.5 - q.y;
     q.x = abs(q.x);
@@ -208,24 +223,155 @@ float budHeart(vec2 p, vec2 c, float s) {
                 dot(q - 0.5 * max(q.x + q.y, 0.0), q - 0.5 * max(q.x + q.y, 0.0)));
         d = sqrt(d) * sign(q.x - q.y);
     }
-    return 1.0 - smoothstep(-uAA, uAA, d * s);
+    return d * s;
+}
+
+// Soft-edged coverage of a heart of size s (about its width) centred on c, point down.
+float budHeart(vec2 p, vec2 c, float s) { return budCover(budHeartD(p, c, s)); }
+
+// A part with an ink outline: fill colour c inside the distance d.
+vec4 budPart(vec4 f, float d, vec3 c) {
+    f = budBlend(f, gBudInk, budCover(d - kBudLine));
+    return budBlend(f, c, budCover(d));
+}
+
+// Distance to a limb from a to b of radius w, ending in a round paw of radius pw.
+float budLimbD(vec2 p, vec2 a, vec2 b, float w, float pw) {
+    return min(sdSeg(p, a, b) - w, length(p - b) - pw);
+}
+
+// Distance to an ear rooted at root, leaning by angle a from upright (side -1 left, +1 right);
+// k scales it (1 the outer ear).
+float budEarD(vec2 q, vec2 root, float a, float side, float k) {
+    vec2 u = vec2(side * sin(a), -cos(a));       // along the ear, towards its tip
+    vec2 v = vec2(-u.y, u.x);
+    vec2 l = q - root - u * 0.105;
+    return budEllipseD(vec2(dot(l, v), dot(l, u)), vec2(0.0, 0.01 * (1.0 - k)), vec2(0.05, 0.125) * k);
 }
 
 // The figure at surface position uv: straight colour and coverage.
-vec4 buddy(vec2 uv) {
-    vec2 p = (uv - 0.5) * vec2(max(uAspect, 1.0), max(1.0 / uAspect, 1.0));
-    float squash = clamp(uKick, -0.22, 0.22);
-    p.x += (p.y - 0.35) * sin(uDance) * 0.1 * uEnergy;
+vec4 buddy(vec2 uv, float zoom, float t) {
+    vec2 p = (uv - 0.5) * vec2(max(uAspect, 1.0), max(1.0 / uAspect, 1.0)) / zoom;
+    if (abs(p.x) > 0.5 || abs(p.y) > 0.56) return vec4(0.0);   // nothing of the figure out here
+    gBudAA = uAA / zoom;
+    gBudInk = mix(uColA * 0.18, vec3(0.05, 0.04, 0.1), 0.6);
+    float en = clamp(uEnergy, 0.0, 1.0);
+    float squash = clamp(uKick * 2.0, -0.22, 0.22);
+    float beat = clamp(uBeat, 0.0, 1.0);
+    float hop = abs(sin(uDance)) * 0.055 * en;   // up between beats, landing on each beat
+    float sway = sin(uDance) * 0.03 * en;
+    float lean = sin(uDance) * 0.1 * en;
+    vec2 hips = vec2(0.0, 0.33);
+
+    // body space: undo the sway and hop, the lean about the hips and the squash about the body's bottom
+    vec2 q = p - vec2(sway, -hop) - hips;
+    q = rot(lean) * q + hips;
+    q.y = 0.31 + (q.y - 0.31) / (1.0 - squash);
+    q.x /= 1.0 + squash;
+    vec2 hipL = hips + vec2(sway - 0.09, -hop - 0.02);
+    vec2 hipR = hips + vec2(sway + 0.09, -hop - 0.02);
+
     vec4 f = vec4(0.0);
-    f = budBlend(f, uColA, budEllipse(p, vec2(0.0, 0.05), vec2(0.28 * (1.0 + squash), 0.3 * (1.0 - squash))));
-    vec2 logoUv = (p - vec2(0.0, 0.12)) / 0.2 + 0.5;
-    if (all(greaterThan(logoUv, vec2(0.0))) && all(lessThan(logoUv, vec2(1.0)))) {
-        vec4 logo = texture(uLogo, logoUv);
-        f.rgb = f.rgb * (1.0 - logo.a) + logo.rgb * f.a;
+    // shadow on the floor, smaller while in the air
+    f = budBlend(f, vec3(0.0), 0.35 * (1.0 - smoothstep(-0.6, 1.0, length((p - vec2(0.0, 0.42)) / vec2(0.24 - hop, 0.035)))));
+
+    // legs and sneakers (colour B), planted
+    vec3 bodyCol = uColA;
+    vec3 dark = uColA * 0.72;
+    f = budPart(f, min(sdSeg(p, hipL, vec2(-0.1, 0.37)), sdSeg(p, hipR, vec2(0.1, 0.37))) - 0.03, dark);
+    float shoe = min(budEllipseD(p, vec2(-0.115, 0.385), vec2(0.075, 0.038)), budEllipseD(p, vec2(0.115, 0.385), vec2(0.075, 0.038)));
+    shoe = max(shoe, p.y - 0.405);
+    f = budPart(f, shoe, uColB);
+    f = budBlend(f, vec3(1.0), 0.8 * budCover(max(shoe + 0.012, abs(p.y - 0.395) - 0.006)));   // soles
+
+    // ears: flop with the dance, perk up on the beat
+    for (int i = 0; i < 2; i++) {
+        float side = i == 0 ? -1.0 : 1.0;
+        float a = (0.42 + 0.38 * sin(uDance + side * 0.9)) * (1.0 - 0.75 * beat) + 0.08;
+        vec2 root = vec2(side * 0.1, -0.16);
+        f = budPart(f, budEarD(q, root, a, side, 1.0), bodyCol);
+        f = budBlend(f, mix(uColB, vec3(1.0), 0.25), 0.9 * budCover(budEarD(q, root, a, side, 0.55)));
     }
-    float eyes = max(budEllipse(p, vec2(-0.09, -0.08), vec2(0.035, 0.05)),
-                     budEllipse(p, vec2(0.09, -0.08), vec2(0.035, 0.05)));
-    return budBlend(f, vec3(0.05), eyes * f.a);
+
+    // arms wave in turn
+    for (int i = 0; i < 2; i++) {
+        float side = i == 0 ? -1.0 : 1.0;
+        float w = 0.5 + 0.5 * sin(uDance + (i == 0 ? 0.0 : 3.14159));
+        float a = mix(0.45, 2.55, w * (0.35 + 0.65 * en)) + 0.18 * sin(uDance * 2.0 + side);
+        vec2 sh = vec2(side * 0.205, 0.07);
+        vec2 hand = sh + vec2(side * sin(a), cos(a)) * 0.12;
+        f = budPart(f, budLimbD(q, sh, hand, 0.03, 0.042), bodyCol);
+    }
+
+    // the body: a soft pear, lit from the upper left, with a rim of shade
+    vec2 bc = vec2(0.0, 0.045);
+    vec2 bq = q - bc;
+    bq.x /= 1.0 + 0.09 * clamp(bq.y / 0.265, -1.0, 1.0);
+    float body = budEllipseD(bq, vec2(0.0), vec2(0.255, 0.265));
+    vec2 n = bq / vec2(0.255, 0.265);
+    float shade = 0.88 + 0.22 * dot(n, vec2(-0.55, -0.65)) - 0.28 * smoothstep(0.55, 1.0, length(n));
+    vec3 skin = bodyCol * shade + vec3(0.9) * 0.35 * exp(-dot(n - vec2(-0.42, -0.55), n - vec2(-0.42, -0.55)) * 14.0);
+    f = budPart(f, body, skin);
+
+    // tummy patch with the logo
+    float tum = budEllipseD(q, vec2(0.0, 0.175), vec2(0.135, 0.115));
+    f = budBlend(f, mix(bodyCol, vec3(1.0), 0.55), budCover(tum));
+    vec2 lu = (q - vec2(0.0, 0.175)) / 0.17 + 0.5;
+    if (all(greaterThan(lu, vec2(0.0))) && all(lessThan(lu, vec2(1.0)))) {
+        vec4 logo = texture(uLogo, lu);
+        f = budBlend(f, logo.rgb / max(logo.a, 0.001), logo.a * budCover(tum));
+    }
+
+    // cheeks
+    vec2 cq = vec2(abs(q.x) - 0.158, q.y - 0.028) / vec2(0.04, 0.024);
+    f = budBlend(f, mix(uColB, vec3(1.0, 0.3, 0.4), 0.25), 0.75 * (1.0 - smoothstep(0.2, 1.0, length(cq))));
+
+    // eyes: glance around, blink about every 3.7 s, happy arcs at the top of a bounce
+    float g = floor(uClock / 1.7);
+    vec2 look = mix(hash2(vec2(g - 1.0, 3.0)), hash2(vec2(g, 3.0)), smoothstep(0.0, 0.12, fract(uClock / 1.7))) * 2.0 - 1.0;
+    look *= vec2(0.014, 0.009);
+    float blink = 1.0 - smoothstep(0.0, 0.025, abs(fract(uClock / 3.7) - 0.5));
+    float happy = smoothstep(0.12, 0.13, squash);
+    for (int i = 0; i < 2; i++) {
+        float side = i == 0 ? -1.0 : 1.0;
+        vec2 ec = vec2(side * 0.085, -0.045);
+        vec2 er = vec2(0.04, mix(0.056, 0.006, blink));
+        float eye = budEllipseD(q, ec + look, er);
+        f = budBlend(f, gBudInk, budCover(eye) * (1.0 - happy));
+        float spark = min(length(q - ec - look - vec2(-0.013, -0.022) * (1.0 - blink)) - 0.013,
+                          length(q - ec - look - vec2(0.014, 0.02)) - 0.006);
+        f = budBlend(f, vec3(1.0), budCover(spark) * (1.0 - happy) * (1.0 - blink));
+        vec2 hq = q - ec - vec2(0.0, 0.02);
+        float arc = max(abs(length(hq) - 0.036) - 0.009, hq.y);
+        f = budBlend(f, gBudInk, budCover(arc) * happy);
+    }
+
+    // mouth: a smile that opens on the beat
+    float open = smoothstep(0.12, 0.55, beat);
+    vec2 mq = q - vec2(0.0, 0.03);
+    float smile = max(abs(length(mq) - 0.03) - 0.0065, -mq.y);
+    f = budBlend(f, gBudInk, budCover(smile) * (1.0 - open));
+    float mouth = budEllipseD(q, vec2(0.0, 0.05 + 0.012 * beat), vec2(0.036, 0.008 + 0.03 * beat));
+    f = budBlend(f, mix(gBudInk, vec3(0.35, 0.02, 0.06), 0.6), budCover(mouth) * open);
+    f = budBlend(f, mix(uColB, vec3(1.0, 0.4, 0.45), 0.5), budCover(max(mouth, budEllipseD(q, vec2(0.0, 0.058 + 0.035 * beat), vec2(0.024, 0.015)))) * open);
+
+    // hearts float up while the music has energy
+    float love = smoothstep(0.3, 0.42, en);
+    for (int i = 0; i < 3; i++) {
+        float fi = float(i);
+        float ph = fract(t * 0.28 + fi / 3.0);
+        vec2 hc = i == 2 ? vec2(0.03 * sin(ph * 7.0), -0.36 - ph * 0.16)
+                         : vec2((fi * 2.0 - 1.0) * (0.34 + 0.035 * sin(ph * 8.0 + fi)), 0.02 - ph * 0.4);
+        float fade = (1.0 - smoothstep(0.65, 1.0, ph)) * love;
+        float s = (0.05 + 0.03 * ph + 0.015 * beat) * smoothstep(0.0, 0.12, ph) + 0.001;   // pops in, fades out
+        float hd = budHeartD(p, hc, s);
+        vec3 hcol = mix(uColB, vec3(1.0), 0.12);
+        vec4 h = budBlend(vec4(0.0), mix(hcol, gBudInk, fade), budCover(hd - kBudLine));   // the outline fades first
+        h = budBlend(h, hcol, budCover(hd));
+        h = budBlend(h, vec3(1.0), 0.7 * budCover(length(p - hc - vec2(-0.013, -0.012) * s / 0.05) - 0.008 * s / 0.05) * h.a);
+        f = budBlend(f, h.rgb, h.a * fade);
+    }
+    return f;
 }
 )";
 
@@ -298,6 +444,63 @@ inline constexpr const char* kXmas = R"(
 vec3 bulbColour(float k) {
     float m = mod(k, 5.0);
     return m < 1.0 ? uColA : m < 2.0 ? uColB : m < 3.0 ? vec3(1.0, 0.78, 0.25) : m < 4.0 ? vec3(0.25, 0.5, 1.0) : vec3(1.0, 0.95, 0.85);
+}
+
+const vec3 kGold = vec3(1.0, 0.76, 0.26);
+
+// The space of the centred figures (tree, wreath): the shorter side of the picture spans 1, y down;
+// a larger zoom draws the figure larger.
+vec2 xmasFigure(vec2 uv, float zoom) {
+    return (uv - 0.5) * vec2(max(uAspect, 1.0), max(1.0 / uAspect, 1.0)) / zoom;
+}
+
+// Signed distance to a five-pointed star with outer radius r, one point up (y down); rf sets how
+// deep the notches between the points are (about 0.4..0.6).
+float xmasStar(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p = vec2(abs(p.x), -p.y);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+// Signed distance to a leaf pointed at both ends, lying along x, centred on the origin.
+float xmasLeaf(vec2 p, float halfLen, float halfWid) {
+    float r = 0.5 * (halfLen * halfLen / halfWid + halfWid);   // two circles of radius r ...
+    float d = r - halfWid;                                    // ... whose centres are d off the axis
+    p = abs(p.yx);
+    float b = halfLen;
+    return (p.y - b) * d > p.x * b ? length(p - vec2(0.0, b)) : length(p + vec2(d, 0.0)) - r;
+}
+
+// Colour of a shiny ball of colour c at n (position on the unit disc, y down), lit from the upper
+// left, with a sharp window highlight; metal > 0.5 for the gold and silver ones.
+vec3 xmasBall(vec3 c, vec2 n, float metal) {
+    float z = sqrt(max(1.0 - dot(n, n), 0.0));
+    vec3 nn = vec3(n.x, -n.y, z);
+    vec3 l = normalize(vec3(-0.5, 0.65, 0.6));
+    float diff = max(dot(nn, l), 0.0);
+    float spec = pow(max(dot(reflect(-l, nn), vec3(0.0, 0.0, 1.0)), 0.0), 36.0);
+    float rim = pow(1.0 - z, 2.0);
+    vec3 col = c * (0.18 + 0.82 * diff) + c * rim * (0.35 + 0.4 * metal);
+    col = mix(col, col * (0.7 + 0.6 * smoothstep(-0.2, 0.5, nn.y)), metal);   // metal mirrors a light sky, dark floor
+    return col + vec3(1.0) * spec * (0.7 + 0.3 * metal);
+}
+
+// A small bulb of colour c and brightness on, at offset q from its centre, radius r, laid over the
+// colour under it: glass with a hot core, a halo, and a wider haze scaled by haze (0 keeps the light
+// within about three radii).
+vec3 xmasBulb(vec3 under, vec2 q, float r, vec3 c, float on, float haze) {
+    float d = length(q);
+    float glass = 1.0 - smoothstep(r - uAA, r + uAA, d);
+    vec3 lit = c * on * (0.55 + 0.45 * smoothstep(r, 0.0, d)) + vec3(1.0) * on * 0.5 * smoothstep(r * 0.7, 0.0, length(q + vec2(0.25, 0.3) * r));
+    vec3 halo = c * on * (0.45 * exp(-d / r * 1.3) * (1.0 - smoothstep(2.0 * r, 3.0 * r, d)) + haze * 0.12 * exp(-d / r * 0.3));
+    return mix(under, lit, glass) + halo * (1.0 - glass);
 }
 )";
 

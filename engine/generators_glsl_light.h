@@ -223,8 +223,9 @@ inline constexpr const char* kBodyRadar = R"(
     return c * (1.0 - 0.15 * smoothstep(0.9, 1.0, r)) + uColB * 0.03 * (1.0 - inside);
 )";
 
-// Three bursts, each on its own 2.7-second cycle at a new random place: sparks fly out on two
-// rings, slow down, sink and fade, each trailing a streak; a flash lights the sky at the start.
+// Three bursts, each on its own 2.7-second cycle at a new random place in its third of the
+// width: 40 sparks fly out (most far, some short), slow down, sink and fade, each trailing a
+// streak and twinkling at the end; a flash lights the sky as a burst opens.
 inline constexpr const char* kBodyFireworks = R"(
     vec2 p = uv * vec2(uAspect, 1.0);
     vec3 c = mix(uColB, uColA, 0.5) * 0.06 * uv.y;
@@ -235,34 +236,34 @@ inline constexpr const char* kBodyFireworks = R"(
         float shot = floor(run) * 3.0 + fi;
         float age = fract(run);
         vec2 h = hash2(vec2(shot, 4.1));
-        vec2 centre = vec2((0.2 + 0.3 * fi + 0.3 * (h.x - 0.5)) * uAspect, 0.2 + 0.3 * h.y);   // each in its third
+        vec2 centre = vec2((0.2 + 0.3 * fi + 0.3 * (h.x - 0.5)) * uAspect, 0.2 + 0.3 * h.y);
         float spread = radius * (1.0 - exp(-age * 5.0));
         vec2 q = p - centre - vec2(0.0, 0.15 * age * age);     // the whole burst sinks
         float fade = (1.0 - age) * sqrt(1.0 - age) * smoothstep(0.0, 0.03, age);
         float ql = length(q);
         vec2 qn = q / max(ql, 1e-6);
-        float qa = atan(q.y, q.x) / 6.2831853;
-        if (ql < spread * 1.15 + 0.02) for (int ringNo = 0; ringNo < 2; ringNo++) {
-            float n = ringNo == 0 ? 34.0 : 19.0;
-            float k = floor(qa * n + 0.5);
-            float jitter = cornerHash(vec2(k, shot + float(ringNo) * 7.0));
-            // The spark's direction: this pixel's direction turned by the small angle to the spark.
-            float da = (k + (jitter - 0.5) * 0.4 - qa * n) / n * 6.2831853;
-            vec2 sdir = qn + vec2(-qn.y, qn.x) * da - qn * 0.5 * da * da;
-            vec2 spark = sdir * spread * (ringNo == 0 ? 0.9 + 0.2 * jitter : 0.55);
-            vec2 from = spark * 0.45;
-            vec2 ab = spark - from;
-            float along = clamp(dot(q - from, ab) / max(dot(ab, ab), 1e-8), 0.0, 1.0);
-            float d = length(q - from - ab * along);
-            vec3 col = i == 0 ? uColA : i == 1 ? uColB : (ringNo == 0 ? uColA : uColB);
-            float tw = 1.0 - 0.5 * step(0.55, age) * step(0.5, fract(t * 9.0 + jitter * 7.0));
-            float w = 0.0025 + uAA * 0.7;
-            float line = (1.0 - smoothstep(0.0, w, d)) * along * along;
-            float headDot = 1.0 - smoothstep(w * 0.6, w * 1.6, length(q - spark));
-            c += (col * line + mix(col, vec3(1.0), 0.6) * headDot * tw + col * 0.3 * exp(-d / 0.008) * along) * fade;
-        }
+        // One spark in each of 40 sectors round the centre.
+        float n = 40.0;
+        float qa = atan(q.y, q.x) / 6.2831853 * n;
+        float k = floor(qa + 0.5);
+        float jitter = cornerHash(vec2(mod(k, n), shot));    // the sector at the wrap of atan gets one spark
+        bool far = fract(jitter * 7.0) < 0.6;
+        // The spark's direction: this pixel's direction turned by the small angle to the spark.
+        float da = (k + (jitter - 0.5) * 0.4 - qa) / n * 6.2831853;
+        vec2 sdir = qn + vec2(-qn.y, qn.x) * da - qn * 0.5 * da * da;
+        vec2 spark = sdir * spread * (far ? 0.9 + 0.2 * jitter : 0.5 + 0.2 * jitter);
+        vec2 from = spark * 0.45;
+        vec2 ab = spark - from;
+        float along = clamp(dot(q - from, ab) / max(dot(ab, ab), 1e-8), 0.0, 1.0);
+        float d = length(q - from - ab * along);
+        vec3 col = i == 0 ? uColA : i == 1 ? uColB : (far ? uColA : uColB);
+        float tw = 1.0 - 0.5 * step(0.55, age) * step(0.5, fract(t * 9.0 + jitter * 7.0));
+        float w = 0.0025 + uAA * 0.7;
+        float line = (1.0 - smoothstep(0.0, w, d)) * along * along;
+        float headDot = 1.0 - smoothstep(w * 0.6, w * 1.6, length(q - spark));
+        c += (col * line + mix(col, vec3(1.0), 0.6) * headDot * tw + col * 0.3 * exp(-d / 0.008) * along) * fade;
         vec3 flash = i == 1 ? uColB : uColA;
-        c += flash * fade * (0.1 + 0.5 * exp(-age * 12.0)) * exp(-length(q) / (radius * 0.7));
+        c += flash * fade * (0.1 + 0.5 * exp(-age * 12.0)) * exp(-ql / (radius * 0.7));
     }
     return c;
 )";
@@ -294,7 +295,10 @@ inline constexpr const char* kBodySparkler = R"(
     for (int s = 0; s < 2; s++) {
         float n = s == 0 ? 56.0 : 37.0;
         float k = floor(a * n + float(s) * 0.5);
-        vec2 h = hash2(vec2(k + float(s) * 100.0, frame));
+        // A hash without sin: cell numbers here grow with time, where sin-based hashes lose precision.
+        vec3 hq = fract(vec3((vec2(k + float(s) * 100.0, frame)).xyx) * vec3(0.1031, 0.103, 0.0973));
+        hq += dot(hq, hq.yzx + 33.33);
+        vec2 h = fract((hq.xx + hq.yz) * hq.zy);
         float rayA = (k + 0.2 + 0.6 * h.x - float(s) * 0.5) / n;
         float da = (fract(rayA - a + 0.5) - 0.5) * 6.2831853;           // angle from this pixel to the ray
         float off = abs(da) * r;                                        // distance across the ray
@@ -314,7 +318,6 @@ inline constexpr const char* kBodySparkler = R"(
     c += uColA * (exp(-r / (0.04 + 0.08 * uScale)) * 0.7 + exp(-r / 0.3) * 0.12) + vec3(1.0) * exp(-r / 0.01);
     return c;
 )";
-
 
 // Four lamps hang above the top edge and sweep soft-edged cones down through drifting haze to
 // a floor, where each throws a pool of light. Beams alternate A and B; the size sets their width.

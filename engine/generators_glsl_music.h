@@ -19,8 +19,12 @@ inline constexpr const char* kBodyWave = R"(
     return mix(uColB * 0.15, uColA, (1.0 - smoothstep(0.0, 0.08, abs(uv.y - y))));
 )";
 
-// The dancing figure draws with the functions of kBuddy.
-inline constexpr const char* kBodyBuddy = kPlaceholderBody;
+// The dancing figure, drawn by buddy() of kBuddy; the size zooms it, transparent around it.
+inline constexpr const char* kBodyBuddy = R"(
+    vec4 f = buddy(uv, mix(0.62, 1.08, uScale), t);
+    gCut = f.a;
+    return f.rgb;
+)";
 // Bars around a ring, mirrored left and right (lows at the bottom, highs at the top), slowly
 // turning; the ring grows on the beat and a shock ring runs out from it. Without sound the bars
 // keep a small breathing wave.

@@ -371,51 +371,77 @@ inline constexpr const char* kBodyBlackHole = R"(
     vec3 up = cross(fw, rt);
     vec3 pos = ro;
     vec3 vel = normalize(fw * 1.5 + rt * p.x + up * p.y);
+    vec3 straight = vel;
     vec3 hv = cross(pos, vel);
     float h2 = dot(hv, hv);   // squared impact parameter: 27/4 is the edge of the shadow
     vec3 col = vec3(0.0);
     float trans = 1.0;
     bool escaped = false;
+    int nHits = 0;   // disc crossings between radii 2 and 7.5, at most three
+    vec3 hitA = vec3(0.0), hitB = vec3(0.0), hitC = vec3(0.0);
+    vec3 dirA = vec3(0.0), dirB = vec3(0.0), dirC = vec3(0.0);
     // The disc pattern turns with the orbit; two copies restarted half a period apart and blended
     // keep the shear between inner and outer orbits from winding it ever tighter.
     float ph1 = fract(t / 24.0);
     float ph2 = fract(t / 24.0 + 0.5);
     float mixw = abs(ph1 * 2.0 - 1.0);
+    // Outside radius 9.5 the pull turns a ray by less than a few thousandths of a radian: rays start
+    // on that sphere, and those that miss it take the analytic bend below.
+    float bq = dot(pos, vel);
+    float dq = bq * bq - dot(pos, pos) + 90.25;
+    int steps = 46;
+    if (dq > 0.0) pos += vel * (-bq - sqrt(dq));
+    else { escaped = true; steps = 0; }
     for (int i = 0; i < 46; i++) {
+        if (i >= steps) break;
         float r = length(pos);
         if (r < 1.0) break;
         if (r > 9.0 && dot(pos, vel) > 0.0) { escaped = true; break; }
-        // Leapfrog steps of a fifth of the distance: accurate enough that neighbouring pixels,
+        // Leapfrog steps of a quarter of the distance: accurate enough that neighbouring pixels,
         // which take different numbers of steps, still agree.
-        float dt = clamp(0.2 * r, 0.05, 5.0);
+        float dt = clamp(0.26 * r, 0.05, 5.0);
         vec3 prev = pos;
         pos += vel * dt * 0.5;
-        float rm = length(pos);
+        float rm = max(length(pos), 0.5);
         vel += -1.5 * h2 * pos / (rm * rm * rm * rm * rm) * dt;
         pos += vel * dt * 0.5;
         if (prev.y * pos.y < 0.0) {
             vec3 hit = mix(prev, pos, prev.y / (prev.y - pos.y));
             float rr = length(hit.xz);
             if (rr > 2.0 && rr < 7.5) {
-                float om = 1.6 * pow(rr, -1.5);
-                vec2 q1 = rot(-om * ph1 * 24.0) * hit.xz;
-                vec2 q2 = rot(-om * ph2 * 24.0) * hit.xz + vec2(13.1, 7.7);
-                float n1 = vnoise(q1 * 1.3) * 0.6 + vnoise(q1 * 3.1 + 4.0) * 0.4;
-                float n2 = vnoise(q2 * 1.3) * 0.6 + vnoise(q2 * 3.1 + 4.0) * 0.4;
-                float nz = mix(n1, n2, mixw);
-                float streak = 0.6 + 0.4 * sin(rr * 9.0 + nz * 4.0);
-                float edge = smoothstep(2.0, 2.35, rr) * (1.0 - smoothstep(5.8, 7.5, rr));
-                float dens = clamp((0.35 + nz * 0.9) * streak * edge, 0.0, 1.0);
-                vec3 vdisc = normalize(vec3(-hit.z, 0.0, hit.x));
-                float beam = clamp(1.0 + 0.75 * dot(vdisc, -normalize(vel)), 0.25, 1.75);
-                float heat = pow(2.0 / rr, 1.4);
-                vec3 hot = mix(mix(uColA, vec3(1.0), 0.45 * heat), uColB, smoothstep(2.2, 7.0, rr));
-                float a = dens * 0.9;
-                col += trans * a * hot * (0.5 + 1.8 * heat) * beam * beam;
-                trans *= 1.0 - a;
+                // Only remembered here: shading every crossing inside the march would make every
+                // step of the neighbouring pixels pay for the noise too.
+                vec3 vd = normalize(vel);
+                if (nHits == 0) { hitA = hit; dirA = vd; }
+                else if (nHits == 1) { hitB = hit; dirB = vd; }
+                else { hitC = hit; dirC = vd; }
+                nHits++;
+                if (nHits == 3) break;
             }
         }
-        if (trans < 0.02) break;
+    }
+    // The disc where the ray crossed it, front to back.
+    for (int k = 0; k < 3; k++) {
+        if (k >= nHits) break;
+        vec3 hit = k == 0 ? hitA : (k == 1 ? hitB : hitC);
+        vec3 vd = k == 0 ? dirA : (k == 1 ? dirB : dirC);
+        float rr = length(hit.xz);
+        float om = 1.6 * pow(rr, -1.5);
+        vec2 q1 = rot(-om * ph1 * 24.0) * hit.xz;
+        vec2 q2 = rot(-om * ph2 * 24.0) * hit.xz + vec2(13.1, 7.7);
+        float n1 = vnoise(q1 * 1.3) * 0.6 + vnoise(q1 * 3.1 + 4.0) * 0.4;
+        float n2 = vnoise(q2 * 1.3) * 0.6 + vnoise(q2 * 3.1 + 4.0) * 0.4;
+        float nz = mix(n1, n2, mixw);
+        float streak = 0.6 + 0.4 * sin(rr * 9.0 + nz * 4.0);
+        float edge = smoothstep(2.0, 2.35, rr) * (1.0 - smoothstep(5.8, 7.5, rr));
+        float dens = clamp((0.35 + nz * 0.9) * streak * edge, 0.0, 1.0);
+        vec3 vdisc = normalize(vec3(-hit.z, 0.0, hit.x));
+        float beam = clamp(1.0 + 0.75 * dot(vdisc, -vd), 0.25, 1.75);
+        float heat = pow(2.0 / rr, 1.4);
+        vec3 hot = mix(mix(uColA, vec3(1.0), 0.45 * heat), uColB, smoothstep(2.2, 7.0, rr));
+        float a = dens * 0.9;
+        col += trans * a * hot * (0.5 + 1.8 * heat) * beam * beam;
+        trans *= 1.0 - a;
     }
     // The thin ring of light just outside the shadow, from rays that circle the hole before escaping.
     float b = sqrt(h2);
@@ -429,6 +455,8 @@ inline constexpr const char* kBodyBlackHole = R"(
         float bb = max(length(perp), 1e-3);
         float rest = (1.0 - s0 * (2.0 * s0 * s0 + 3.0 * bb * bb) / (2.0 * pow(bb * bb + s0 * s0, 1.5))) / bb;
         dir = normalize(dir - perp / bb * rest);
+        // At this distance the lens would smear the whole sky into arcs; half of it reads better.
+        dir = normalize(mix(straight, dir, 0.5));
         vec3 sp = dir * 70.0;
         vec3 cell = floor(sp);
         vec3 off = vec3(hash(cell.xy + cell.z * 7.1), hash(cell.yz + cell.x * 3.3), hash(cell.zx + cell.y * 5.7));
@@ -443,31 +471,45 @@ inline constexpr const char* kBodyBlackHole = R"(
 
 // Ten neon gates flying at the viewer along a gently curving tunnel. Gate i is a regular polygon
 // (3 to 7 sides with the size), turning one way or the other with the parity of i; its depth runs
-// from 1 (far) to 0, and its radius on screen is 0.9 / (depth * 12 + 0.5).
+// from 1 (far) to 0, and its corners lie at 1 / (depth * 12 + 0.5) from its centre. The edge
+// normals and turns are worked out once per pixel, so the loop over the gates needs no trigonometry.
 inline constexpr const char* kBodyPortal = R"(
     vec2 p = (uv - 0.5) * vec2(uAspect, 1.0);
     float sides = floor(3.0 + uScale * 4.99);
     float an = 3.14159265 / sides;
+    vec2 nrm[7];
+    mat2 toNext = rot(2.0 * an);
+    nrm[0] = vec2(cos(an), sin(an));
+    for (int k = 1; k < 7; k++) nrm[k] = toNext * nrm[k - 1];
+    float inner = cos(an);   // distance from the centre to an edge of a gate of radius 1
     float r0 = length(p);
     float a0 = atan(p.y, p.x + 1e-6);
     // Behind the gates: a dim vortex in the depth of the tunnel.
     float vort = 0.5 + 0.5 * sin(a0 * 3.0 + log(r0 + 0.02) * 5.0 - t * 2.0);
     vec3 col = mix(uColB, uColA, 0.5) * (0.03 + 0.1 * vort * exp(-r0 * 5.0));
+    vec2 drift = vec2(sin(t * 0.6), cos(t * 0.45)) * 0.2;
+    mat2 turnA = rot(t * 0.5);
+    mat2 turnB = rot(-t * 0.5);
+    mat2 offset = mat2(1.0);
+    mat2 nextOffset = rot(0.7);
     for (int i = 0; i < 10; i++) {
         float fi = float(i);
         float z = fract((fi - t * 1.4) / 10.0);
-        float R = 0.9 / (z * 12.0 + 0.5);
-        vec2 ctr = vec2(sin(t * 0.6 + z * 2.5), cos(t * 0.45 + z * 2.0)) * 0.16 * z;
-        float spin = (mod(fi, 2.0) < 0.5 ? 1.0 : -1.0) * t * 0.5 + fi * 0.7;
-        vec2 q = rot(spin) * (p - ctr) / R;
-        float a = atan(q.y, q.x + 1e-6);
-        float sector = floor(a / (2.0 * an) + 0.5);
-        float d = abs(cos(sector * 2.0 * an - a) * length(q) - 1.0) * R;
+        float R = 1.0 / (z * 12.0 + 0.5);
+        bool even = mod(fi, 2.0) < 0.5;
+        vec2 q = offset * ((even ? turnA : turnB) * (p - drift * z * z));
+        offset = nextOffset * offset;
+        float m = -1e9;
+        for (int k = 0; k < 7; k++) {
+            if (float(k) >= sides) break;
+            m = max(m, dot(q, nrm[k]));
+        }
+        float d = abs(m - R * inner);
         float w = 0.012 * R + uAA * 0.5;
         float core = exp(-d * d / (w * w));
         float halo = exp(-d / (w * 3.0 + 0.006)) * 0.5;
         float fade = smoothstep(1.0, 0.55, z) * (1.0 - smoothstep(0.7, 1.3, R));
-        vec3 c = mod(fi, 2.0) < 0.5 ? uColA : uColB;
+        vec3 c = even ? uColA : uColB;
         col += (mix(c, vec3(1.0), 0.35 * core) * core * 1.4 + c * halo) * fade;
     }
     return tone(col * (1.0 + 0.9 * uBeat));

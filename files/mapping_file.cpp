@@ -12,10 +12,15 @@ namespace zul {
 static const char* const kMappingTag = "Mervok Visual Engine mapping";
 
 bool saveMapping(const App& app, const std::string& path, std::string* err) {
-    Json screens = Json::array();
-    for (const Screen& screen : app.outputs.screens) screens.push_back(screenJ(screen, false));
-    const Json doc = {{"app", kMappingTag}, {"version", 1}, {"screens", std::move(screens)}};
-    return writeFileInOneStep(path, dumpFile(doc), err);
+    JsonWriter w(true);
+    w.beginObject();
+    w.key("app").text(kMappingTag);
+    w.key("screens").beginArray();
+    for (const Screen& screen : app.outputs.screens) screenJ(w, screen, false);
+    w.endArray();
+    w.key("version").integer(1);
+    w.endObject();
+    return writeFileInOneStep(path, w.str(), err);
 }
 
 bool loadMapping(App& app, const std::string& path, std::string* err) {
@@ -31,9 +36,7 @@ bool loadMapping(App& app, const std::string& path, std::string* err) {
         if (list.is_array())
             for (const Json& s : list) screens.push_back(screenR(s, false));
     }
-    app.outputs.closeAll();
-    app.outputs.screens = std::move(screens);
-    if (app.outputs.screens.empty()) app.outputs.addScreen();
+    replaceScreens(app, std::move(screens));
     app.editScreen = app.editSlice = 0;
     app.selectedPoints.clear();
     mappingResetHistory(app);

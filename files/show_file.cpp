@@ -3,14 +3,13 @@
 #include "files/show_file.h"
 
 #include "core/app.h"
+#include "files/show_json.h"
 #include "mapping/history.h"
 
 namespace zul {
 
 void newShow(App& app) {
-    app.outputs.closeAll();
-    app.outputs.screens.clear();
-    app.outputs.addScreen();
+    replaceScreens(app, {});
     Engine& engine = app.engine;
     engine.comp = Composition{};
     for (int i = 0; i < 3; ++i) engine.addLayer();

@@ -13,18 +13,16 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/app.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
+#include "engine/gl_objects.h"
 #include "mapping/slice_geometry.h"
 #include "mapping/warp_grid.h"
 
 namespace zul {
 
-// --- Text form
-
-std::string dumpFile(const Json& doc) { return doc.dump(1, ' ', false, Json::error_handler_t::replace); }
-
-std::string dumpCompact(const Json& doc) { return doc.dump(-1, ' ', false, Json::error_handler_t::replace); }
+// --- Files
 
 static bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -74,6 +72,14 @@ bool writeFileInOneStep(const std::string& path, const std::string& text, std::s
     return true;
 }
 
+void replaceScreens(App& app, std::vector<Screen> screens) {
+    Outputs& outputs = app.outputs;
+    outputs.closeAll();
+    for (Screen& old : outputs.screens) deleteTexture(old.photoTexture);
+    outputs.screens = std::move(screens);
+    if (outputs.screens.empty()) outputs.addScreen();
+}
+
 // --- Reading helpers
 
 const Json& member(const Json& obj, const char* key) {
@@ -94,10 +100,15 @@ float readFloat(const Json& v, float def) {
 float readFloat(const Json& v, float def, float lo, float hi) { return std::clamp(readFloat(v, def), lo, hi); }
 
 int readInt(const Json& v, int def, int lo, int hi) {
-    if (v.is_number_unsigned())
-        return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX)), lo, hi));
+    if (v.is_number_unsigned()) {  // the parser stores every non-negative integer as unsigned
+        const uint64_t u = v.get<uint64_t>();
+        return hi < 0 || u > static_cast<uint64_t>(hi) ? hi : std::max(static_cast<int>(u), lo);
+    }
     if (v.is_number_integer()) return static_cast<int>(std::clamp<int64_t>(v.get<int64_t>(), lo, hi));
-    if (v.is_number_float()) return static_cast<int>(std::clamp(std::trunc(v.get<double>()), double(lo), double(hi)));
+    if (v.is_number_float()) {
+        const double d = std::trunc(v.get<double>());
+        return static_cast<int>(std::clamp(d, static_cast<double>(lo), static_cast<double>(hi)));
+    }
     return def;
 }
 
@@ -133,20 +144,17 @@ static void readEach(const Json& v, std::array<float, N>& out, float lo, float h
 
 // --- Values
 
-Json numJ(float f) { return Json(static_cast<double>(f)); }
-
-static Json numbersJ(const float* p, size_t n) {
-    Json a = Json::array();
-    a.get_ref<Json::array_t&>().reserve(n);
-    for (size_t i = 0; i < n; ++i) a.push_back(numJ(p[i]));
-    return a;
-}
-
-Json pj(const Param& p) {
-    Json o = Json::object();
-    o["v"] = numJ(p.v);
-    if (p.mode != ModOff) o["mod"] = Json{{"mode", p.mode}, {"depth", numJ(p.depth)}, {"beats", numJ(p.beats)}};
-    return o;
+void pj(JsonWriter& w, const Param& p) {
+    w.beginObject();
+    if (p.mode != ModOff) {
+        w.key("mod").beginObject();
+        w.key("beats").number(p.beats);
+        w.key("depth").number(p.depth);
+        w.key("mode").integer(p.mode);
+        w.endObject();
+    }
+    w.key("v").number(p.v);
+    w.endObject();
 }
 
 Param pr(const Json& v, float def) {
@@ -166,7 +174,7 @@ Param pr(const Json& v, float def) {
     return p;
 }
 
-Json cj(const Rgb& c) { return numbersJ(c.data(), 3); }
+void cj(JsonWriter& w, const Rgb& c) { w.numbers(c.data(), c.size()); }
 
 Rgb cr(const Json& v, const Rgb& def) {
     if (!isNumbers(v, 3)) return def;
@@ -186,21 +194,24 @@ static int effectIndex(const std::string& name) {
     return it == byName.end() ? -1 : it->second;
 }
 
-Json fxj(const std::vector<FxSlot>& chain) {
+void fxj(JsonWriter& w, const std::vector<FxSlot>& chain) {
     const std::vector<FxDef>& lib = fxLibrary();
-    Json a = Json::array();
+    w.beginArray();
     for (const FxSlot& slot : chain) {
         const bool known = slot.effect >= 0 && slot.effect < static_cast<int>(lib.size());
-        Json params = Json::array();
-        const size_t count = known ? std::min<size_t>(lib[slot.effect].params.size(), slot.params.size()) : 0;
-        for (size_t i = 0; i < count; ++i) params.push_back(pj(slot.params[i]));
+        const size_t count = known ? std::min(lib[slot.effect].params.size(), slot.params.size()) : 0;
+        w.beginObject();
         // A slot outside the library is written without a name and left out when read.
-        a.push_back(Json{{"effect", known ? lib[slot.effect].name : std::string()},
-                         {"on", slot.on},
-                         {"mix", pj(slot.mix)},
-                         {"params", std::move(params)}});
+        w.key("effect").text(known ? std::string_view(lib[slot.effect].name) : std::string_view());
+        w.key("mix");
+        pj(w, slot.mix);
+        w.key("on").flag(slot.on);
+        w.key("params").beginArray();
+        for (size_t i = 0; i < count; ++i) pj(w, slot.params[i]);
+        w.endArray();
+        w.endObject();
     }
-    return a;
+    w.endArray();
 }
 
 std::vector<FxSlot> fxr(const Engine& engine, const Json& v) {
@@ -225,30 +236,31 @@ std::vector<FxSlot> fxr(const Engine& engine, const Json& v) {
 
 // --- Slices
 
-Json sliceJ(const Slice& s) {
-    Json o = Json::object();
-    o["name"] = s.name;
-    o["on"] = s.on;
-    o["locked"] = s.locked;
-    o["inputQuad"] = numbersJ(s.inputQuad.data(), s.inputQuad.size());
-    o["invert"] = s.invert;
-    o["round"] = numJ(s.round);
-    o["tint"] = cj(s.tint);
-    o["contrast"] = numJ(s.contrast);
-    o["saturation"] = numJ(s.saturation);
-    o["line"] = numJ(s.line);
-    o["cols"] = s.grid.cols;
-    o["rows"] = s.grid.rows;
-    o["points"] = numbersJ(s.grid.points.data(), s.grid.points.size());
-    o["opacity"] = numJ(s.opacity);
-    o["feather"] = numJ(s.feather);
-    o["source"] = s.source;
-    o["shape"] = s.shape;
-    o["shapeType"] = s.shapeType;
-    o["poly"] = numbersJ(s.poly.data(), s.poly.size());
-    o["ring"] = numJ(s.ring);
-    o["mask"] = s.mask;
-    return o;
+void sliceJ(JsonWriter& w, const Slice& s) {
+    w.beginObject();
+    w.key("cols").integer(s.grid.cols);
+    w.key("contrast").number(s.contrast);
+    w.key("feather").number(s.feather);
+    w.key("inputQuad").numbers(s.inputQuad.data(), s.inputQuad.size());
+    w.key("invert").flag(s.invert);
+    w.key("line").number(s.line);
+    w.key("locked").flag(s.locked);
+    w.key("mask").flag(s.mask);
+    w.key("name").text(s.name);
+    w.key("on").flag(s.on);
+    w.key("opacity").number(s.opacity);
+    w.key("points").numbers(s.grid.points.data(), s.grid.points.size());
+    w.key("poly").numbers(s.poly.data(), s.poly.size());
+    w.key("ring").number(s.ring);
+    w.key("round").number(s.round);
+    w.key("rows").integer(s.grid.rows);
+    w.key("saturation").number(s.saturation);
+    w.key("shape").text(s.shape);
+    w.key("shapeType").integer(s.shapeType);
+    w.key("source").integer(s.source);
+    w.key("tint");
+    cj(w, s.tint);
+    w.endObject();
 }
 
 static void fullFrame(Grid& grid) {
@@ -302,22 +314,20 @@ Slice sliceR(const Json& v) {
 
 // --- Screens
 
-Json screenJ(const Screen& screen, bool outputFlags) {
-    Json slices = Json::array();
-    for (const Slice& s : screen.slices) slices.push_back(sliceJ(s));
-    Json o = Json::object();
-    o["name"] = screen.name;
-    o["monitor"] = screen.monitor;
-    o["slices"] = std::move(slices);
-    o["photo"] = screen.photo;
-    o["photoOpacity"] = numJ(screen.photoOpacity);
-    o["blend"] = numbersJ(screen.blend.data(), screen.blend.size());
-    o["blendGamma"] = numJ(screen.blendGamma);
-    if (outputFlags) {
-        o["enabled"] = screen.enabled;
-        o["showNames"] = screen.showNames;
-    }
-    return o;
+void screenJ(JsonWriter& w, const Screen& screen, bool outputFlags) {
+    w.beginObject();
+    w.key("blend").numbers(screen.blend.data(), screen.blend.size());
+    w.key("blendGamma").number(screen.blendGamma);
+    if (outputFlags) w.key("enabled").flag(screen.enabled);
+    w.key("monitor").integer(screen.monitor);
+    w.key("name").text(screen.name);
+    w.key("photo").text(screen.photo);
+    w.key("photoOpacity").number(screen.photoOpacity);
+    if (outputFlags) w.key("showNames").flag(screen.showNames);
+    w.key("slices").beginArray();
+    for (const Slice& s : screen.slices) sliceJ(w, s);
+    w.endArray();
+    w.endObject();
 }
 
 std::vector<Slice> slicesR(const Json& v) {

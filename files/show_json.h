@@ -1,7 +1,8 @@
 // files/show_json.h: the JSON pieces shared by the show file, the mapping file and the mapping
 // history: parameters, effect chains, colours, slices and screens in both directions, reading
-// helpers that never throw, and the one form every file of the program is written in. Pulls in
-// nlohmann/json, so only files/*.cpp and mapping/history.cpp include it. Main thread.
+// helpers that never throw, and the replacing of a file in one step. Written text comes from
+// JsonWriter in the library's own form (keys in byte order). Pulls in nlohmann/json, so only
+// files/*.cpp and mapping/history.cpp include it. Main thread.
 #pragma once
 
 #include <string>
@@ -10,26 +11,25 @@
 #include <nlohmann/json.hpp>
 
 #include "core/model.h"
+#include "files/json_writer.h"
 
 namespace zul {
 
 class Engine;
+struct App;
 using Json = nlohmann::json;
 
-// --- Text form
-
-// The file form: one space of indentation per level, keys in byte order (the library keeps
-// objects sorted), non-ASCII text as UTF-8, no newline at the end. Bytes that are not valid
-// UTF-8 (a file name from the disk, say) are written as U+FFFD instead of failing the save.
-std::string dumpFile(const Json& doc);
-// The compact form of the mapping history: no indentation, no spaces, the same replacement.
-std::string dumpCompact(const Json& doc);
+// --- Files
 
 // Writes the text to "<path>.saving" beside the destination, flushes it to the disk and renames it
 // over `path` in one step, so the destination holds the old file or the new one, never a
 // mixture. On failure the temporary file is removed, the destination is untouched and *err
 // (when given) is "Could not write the file" or "Could not replace the file".
 bool writeFileInOneStep(const std::string& path, const std::string& text, std::string* err);
+
+// Closes every output window, releases the outgoing screens' photo textures and puts `screens`
+// in their place; no screens at all give one default screen (Outputs::addScreen).
+void replaceScreens(App& app, std::vector<Screen> screens);
 
 // --- Reading helpers: a missing member, or one of the wrong JSON type, gives the default.
 
@@ -44,25 +44,24 @@ int readInt(const Json& v, int def, int lo, int hi);
 bool readBool(const Json& v, bool def);
 std::string readText(const Json& v, const std::string& def);
 
-// --- Values
+// --- Values. Writers add one value (an object or an array) to the writer.
 
-Json numJ(float f);  // widened to double, so 0.35f is written 0.3499999940395355
-Json pj(const Param& p);
+void pj(JsonWriter& w, const Param& p);
 // A bare number is the value with modulation off (older files); an object takes "v" and, when
 // "mod" is there, its mode (clamped 0..7), depth and beats.
 Param pr(const Json& v, float def);
-Json cj(const Rgb& c);
+void cj(JsonWriter& w, const Rgb& c);
 // Exactly three numbers, else the default.
 Rgb cr(const Json& v, const Rgb& def);
 
-// One object per slot: "effect" (the library name), "on", "mix", "params" (one per parameter of
+// One object per slot: "effect" (the library name), "mix", "on", "params" (one per parameter of
 // the effect's definition).
-Json fxj(const std::vector<FxSlot>& chain);
+void fxj(JsonWriter& w, const std::vector<FxSlot>& chain);
 // Slots made with Engine::newFx; a slot whose effect name is unknown or missing is left out.
 // Anything but an array gives an empty chain.
 std::vector<FxSlot> fxr(const Engine& engine, const Json& v);
 
-Json sliceJ(const Slice& slice);
+void sliceJ(JsonWriter& w, const Slice& slice);
 // Every slice reading rule: defaults, clamps, the grid reset for a wrong point count, the older
 // "input" rectangle, the rectangle for a polygon of too few or too many points.
 Slice sliceR(const Json& v);
@@ -71,7 +70,7 @@ std::vector<Slice> slicesR(const Json& v);
 
 // The show file's screen object; `outputFlags` false leaves out "enabled" and "showNames" (the
 // mapping file's form) and, when reading, keeps them off.
-Json screenJ(const Screen& screen, bool outputFlags);
+void screenJ(JsonWriter& w, const Screen& screen, bool outputFlags);
 // A screen always ends with at least one slice: a default full-frame "Slice 1" when none was read.
 Screen screenR(const Json& v, bool outputFlags);
 

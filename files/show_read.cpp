@@ -6,7 +6,6 @@
 
 #include "core/app.h"
 #include "core/paths.h"
-#include "engine/effects.h"
 #include "engine/generators.h"
 #include "files/mapper_import.h"
 #include "files/show_file.h"
@@ -244,9 +243,7 @@ bool loadShow(App& app, const std::string& path, std::string* err) {
     engine.comp = std::move(show.comp);
     engine.ensureGrid();
     openMedia(engine);
-    app.outputs.closeAll();
-    app.outputs.screens = std::move(show.screens);
-    if (app.outputs.screens.empty()) app.outputs.addScreen();
+    replaceScreens(app, std::move(show.screens));
     app.bindings = std::move(show.bindings);
     app.midiDevices = std::move(show.midiDevices);
     tidyDeck(app);

@@ -1,9 +1,9 @@
 // files/show_write.cpp: the show writer: every key of the composition, the deck, the screens, the
-// MIDI links and the Art-Net settings, written in the file form of show_json.h. Reads the app only.
+// MIDI links and the Art-Net settings, in the library's file form (see json_writer.h; members in
+// byte order of their keys). Reads the app only.
 #include <array>
 
 #include "core/app.h"
-#include "engine/effects.h"
 #include "engine/generators.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
@@ -16,127 +16,138 @@ static const char* generatorName(int index) {
     return index >= 0 && index < kGeneratorCount ? kEffects[index].name : "";
 }
 
-static Json clipJ(const Clip& c) {
-    Json o = Json::object();
+static void clipJ(JsonWriter& w, const Clip& c) {
+    w.beginObject();
     if (c.kind < KindGenerator || c.kind > KindText) {
-        o["kind"] = "empty";
-        return o;
+        w.key("kind").text("empty");
+        w.endObject();
+        return;
     }
-    o["kind"] = kKindNames[c.kind];
-    o["name"] = c.name;
-    o["effects"] = fxj(c.effects);
     if (c.kind == KindGenerator) {
-        o["generator"] = generatorName(c.generator);
-        o["colorA"] = cj(c.colorA);
-        o["colorB"] = cj(c.colorB);
-        o["speed"] = pj(c.speed);
-        o["scale"] = pj(c.scale);
-        o["react"] = pj(c.react);
-        o["beatSync"] = c.beatSync;
+        w.key("beatSync").flag(c.beatSync);
+        cj(w.key("colorA"), c.colorA);
+        cj(w.key("colorB"), c.colorB);
+        fxj(w.key("effects"), c.effects);
+        w.key("generator").text(generatorName(c.generator));
+        w.key("kind").text(kKindNames[c.kind]);
+        w.key("name").text(c.name);
+        pj(w.key("react"), c.react);
+        pj(w.key("scale"), c.scale);
+        pj(w.key("speed"), c.speed);
     } else if (c.kind == KindText) {
-        o["text"] = c.text;
-        o["font"] = c.font;
-        o["fit"] = c.fit;
-        o["fill"] = c.fill;
-        o["generator"] = generatorName(c.generator);
-        o["colorA"] = cj(c.colorA);
-        o["colorB"] = cj(c.colorB);
-        o["speed"] = pj(c.speed);
-        o["scale"] = pj(c.scale);
+        cj(w.key("colorA"), c.colorA);
+        cj(w.key("colorB"), c.colorB);
+        fxj(w.key("effects"), c.effects);
+        w.key("fill").flag(c.fill);
+        w.key("fit").integer(c.fit);
+        w.key("font").integer(c.font);
+        w.key("generator").text(generatorName(c.generator));
+        w.key("kind").text(kKindNames[c.kind]);
+        w.key("name").text(c.name);
+        pj(w.key("scale"), c.scale);
+        pj(w.key("speed"), c.speed);
+        w.key("text").text(c.text);
     } else {
-        o["path"] = c.path;
-        o["playSpeed"] = pj(c.playSpeed);
-        o["fit"] = c.fit;
-        o["loop"] = c.loop;
-        o["in"] = numJ(c.in);
-        o["out"] = numJ(c.out);
-        o["beatsLen"] = numJ(c.beatsLen);
-        o["jumpBeats"] = c.jumpBeats;
-        o["flipX"] = c.flipX;
-        o["flipY"] = c.flipY;
-        o["rotate"] = c.rotate;
-        o["crop"] = Json{numJ(c.crop[0]), numJ(c.crop[1]), numJ(c.crop[2]), numJ(c.crop[3])};
-        o["volume"] = pj(c.volume);
-        o["mute"] = c.mute;
+        w.key("beatsLen").number(c.beatsLen);
+        w.key("crop").numbers(c.crop.data(), c.crop.size());
+        fxj(w.key("effects"), c.effects);
+        w.key("fit").integer(c.fit);
+        w.key("flipX").flag(c.flipX);
+        w.key("flipY").flag(c.flipY);
+        w.key("in").number(c.in);
+        w.key("jumpBeats").integer(c.jumpBeats);
+        w.key("kind").text(kKindNames[c.kind]);
+        w.key("loop").integer(c.loop);
+        w.key("mute").flag(c.mute);
+        w.key("name").text(c.name);
+        w.key("out").number(c.out);
+        w.key("path").text(c.path);
+        pj(w.key("playSpeed"), c.playSpeed);
+        w.key("rotate").integer(c.rotate);
+        pj(w.key("volume"), c.volume);
     }
-    return o;
+    w.endObject();
 }
 
-static Json layerJ(const Layer& layer) {
-    Json clips = Json::array();
-    clips.get_ref<Json::array_t&>().reserve(layer.clips.size());
-    for (const Clip& c : layer.clips) clips.push_back(clipJ(c));
-    Json o = Json::object();
-    o["name"] = layer.name;
-    o["clips"] = std::move(clips);
-    o["active"] = layer.active;
-    o["transition"] = numJ(layer.transition);
-    o["opacity"] = pj(layer.opacity);
-    o["blend"] = blendName(layer.blend);
-    o["side"] = layer.side;
-    o["bypass"] = layer.bypass;
-    o["inComp"] = layer.inComp;
-    o["effects"] = fxj(layer.effects);
-    return o;
+static void layerJ(JsonWriter& w, const Layer& layer) {
+    w.beginObject();
+    w.key("active").integer(layer.active);
+    w.key("blend").text(blendName(layer.blend));
+    w.key("bypass").flag(layer.bypass);
+    w.key("clips").beginArray();
+    for (const Clip& c : layer.clips) clipJ(w, c);
+    w.endArray();
+    fxj(w.key("effects"), layer.effects);
+    w.key("inComp").flag(layer.inComp);
+    w.key("name").text(layer.name);
+    pj(w.key("opacity"), layer.opacity);
+    w.key("side").integer(layer.side);
+    w.key("transition").number(layer.transition);
+    w.endObject();
 }
 
-static Json bindingJ(const MidiBinding& b) {
-    Json o = Json::object();
-    o["target"] = b.target;
-    o["label"] = b.label;
-    o["cc"] = b.cc;
-    o["channel"] = b.channel;
-    o["number"] = b.number;
-    o["mode"] = b.mode;
-    o["min"] = numJ(b.min);
-    o["max"] = numJ(b.max);
-    return o;
+static void bindingJ(JsonWriter& w, const MidiBinding& b) {
+    w.beginObject();
+    w.key("cc").flag(b.cc);
+    w.key("channel").integer(b.channel);
+    w.key("label").text(b.label);
+    w.key("max").number(b.max);
+    w.key("min").number(b.min);
+    w.key("mode").integer(b.mode);
+    w.key("number").integer(b.number);
+    w.key("target").text(b.target);
+    w.endObject();
 }
 
-static Json artNetJ(const ArtNetSettings& a) {
-    Json o = Json::object();
-    o["outOn"] = a.outOn;
-    o["outIp"] = a.outIp;
-    o["outUniverse"] = a.outUniverse;
-    o["pixels"] = a.pixels;
-    o["inOn"] = a.inOn;
-    o["inUniverse"] = a.inUniverse;
-    o["inProfile"] = a.inProfile;
-    o["inStart"] = a.inStart;
-    return o;
+static void artNetJ(JsonWriter& w, const ArtNetSettings& a) {
+    w.beginObject();
+    w.key("inOn").flag(a.inOn);
+    w.key("inProfile").integer(a.inProfile);
+    w.key("inStart").integer(a.inStart);
+    w.key("inUniverse").integer(a.inUniverse);
+    w.key("outIp").text(a.outIp);
+    w.key("outOn").flag(a.outOn);
+    w.key("outUniverse").integer(a.outUniverse);
+    w.key("pixels").integer(a.pixels);
+    w.endObject();
 }
 
-static Json showJ(const App& app) {
+static void textsJ(JsonWriter& w, const std::vector<std::string>& texts) {
+    w.beginArray();
+    for (const std::string& t : texts) w.text(t);
+    w.endArray();
+}
+
+std::string showText(const App& app) {
     const Composition& comp = app.engine.comp;
-    Json layers = Json::array();
-    for (const Layer& layer : comp.layers) layers.push_back(layerJ(layer));
-    Json screens = Json::array();
-    for (const Screen& screen : app.outputs.screens) screens.push_back(screenJ(screen, true));
-    Json midi = Json::array();
-    for (const MidiBinding& b : app.bindings) midi.push_back(bindingJ(b));
-
-    Json doc = Json::object();
-    doc["app"] = "Mervok Visual Engine";
-    doc["version"] = 2;
-    doc["name"] = comp.name;
-    doc["width"] = comp.width;
-    doc["height"] = comp.height;
-    doc["columns"] = comp.columns;
-    doc["columnNames"] = comp.columnNames;
-    doc["bpm"] = numJ(comp.bpm);
-    doc["master"] = pj(comp.master);
-    doc["crossfade"] = numJ(comp.crossfade);
-    doc["videoVolume"] = numJ(comp.videoVolume);
-    doc["effects"] = fxj(comp.effects);
-    doc["layers"] = std::move(layers);
-    doc["screens"] = std::move(screens);
-    doc["midi"] = std::move(midi);
-    doc["midiDevices"] = app.midiDevices;
-    doc["artnet"] = artNetJ(comp.artnet);
-    return doc;
+    JsonWriter w(true);
+    w.beginObject();
+    w.key("app").text("Mervok Visual Engine");
+    artNetJ(w.key("artnet"), comp.artnet);
+    w.key("bpm").number(comp.bpm);
+    textsJ(w.key("columnNames"), comp.columnNames);
+    w.key("columns").integer(comp.columns);
+    w.key("crossfade").number(comp.crossfade);
+    fxj(w.key("effects"), comp.effects);
+    w.key("height").integer(comp.height);
+    w.key("layers").beginArray();
+    for (const Layer& layer : comp.layers) layerJ(w, layer);
+    w.endArray();
+    pj(w.key("master"), comp.master);
+    w.key("midi").beginArray();
+    for (const MidiBinding& b : app.bindings) bindingJ(w, b);
+    w.endArray();
+    textsJ(w.key("midiDevices"), app.midiDevices);
+    w.key("name").text(comp.name);
+    w.key("screens").beginArray();
+    for (const Screen& screen : app.outputs.screens) screenJ(w, screen, true);
+    w.endArray();
+    w.key("version").integer(2);
+    w.key("videoVolume").number(comp.videoVolume);
+    w.key("width").integer(comp.width);
+    w.endObject();
+    return w.take();
 }
-
-std::string showText(const App& app) { return dumpFile(showJ(app)); }
 
 bool saveShow(const App& app, const std::string& path, std::string* err) {
     return writeFileInOneStep(path, showText(app), err);

@@ -10,17 +10,19 @@
 namespace zul {
 
 std::string mappingSnapshot(const App& app) {
-    Json screens = Json::array();
+    JsonWriter w(false);
+    w.beginArray();
     for (const Screen& screen : app.outputs.screens) {
-        Json slices = Json::array();
-        for (const Slice& s : screen.slices) slices.push_back(sliceJ(s));
-        Json o = Json::object();
-        o["blend"] = Json{numJ(screen.blend[0]), numJ(screen.blend[1]), numJ(screen.blend[2]), numJ(screen.blend[3])};
-        o["gamma"] = numJ(screen.blendGamma);
-        o["slices"] = std::move(slices);
-        screens.push_back(std::move(o));
+        w.beginObject();
+        w.key("blend").numbers(screen.blend.data(), screen.blend.size());
+        w.key("gamma").number(screen.blendGamma);
+        w.key("slices").beginArray();
+        for (const Slice& s : screen.slices) sliceJ(w, s);
+        w.endArray();
+        w.endObject();
     }
-    return dumpCompact(screens);
+    w.endArray();
+    return w.take();
 }
 
 // Writes a snapshot back into the screens that exist; the number of screens never changes. Text

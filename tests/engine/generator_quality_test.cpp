@@ -41,62 +41,62 @@ const Expect kExpect[kGeneratorCount] = {
     /* 12 Sparkle */ {false, true, true, true, true, false, false, true},
     /* 13 Wave */ {false, true, true, true, true, true},
     /* 14 Test grid */ {false, false, false, false, false},
-    /* 15 Aurora */ P,
-    /* 16 Tunnel */ P,
-    /* 17 Kaleido */ P,
+    /* 15 Aurora */ {false, true, true, true, true, true},
+    /* 16 Tunnel */ {},
+    /* 17 Kaleido */ {},
     /* 18 Electric */ {false, true, true, true, true, true},
-    /* 19 Code rain */ P,
-    /* 20 Hex pulse */ P,
-    /* 21 Cells */ P,
+    /* 19 Code rain */ {},
+    /* 20 Hex pulse */ {},
+    /* 21 Cells */ {},
     /* 22 Starfield */ {},
-    /* 23 Liquid */ P,
+    /* 23 Liquid */ {},
     /* 24 Lasers */ {false, true, true, true, true, true},
-    /* 25 Radial EQ */ P,
+    /* 25 Radial EQ */ {false, true, true, true, true, true},
     /* 26 Comets */ {},
-    /* 27 Glitch */ P,
-    /* 28 Beat ripple */ P,
+    /* 27 Glitch */ {false, true, true, true, true, true},
+    /* 28 Beat ripple */ {false, true, true, true, true, true},
     /* 29 Radar */ {},
-    /* 30 Bricks */ P,
-    /* 31 Diyas */ P,
-    /* 32 Rangoli */ P,
+    /* 30 Bricks */ {},
+    /* 31 Diyas */ {},
+    /* 32 Rangoli */ {},
     /* 33 Fireworks */ {},
     /* 34 Sparkler */ {},
-    /* 35 Marigolds */ P,
-    /* 36 Diya */ P,
-    /* 37 Mervok Buddy */ P,
-    /* 38 Neon grid */ P,
-    /* 39 Smoke */ P,
-    /* 40 Caustics */ P,
-    /* 41 Bubbles */ P,
-    /* 42 Rain */ P,
-    /* 43 Galaxy */ P,
-    /* 44 Spiral */ P,
-    /* 45 Scope */ P,
-    /* 46 LED meter */ P,
-    /* 47 Halftone */ P,
-    /* 48 Maze */ P,
-    /* 49 Lava lamp */ P,
+    /* 35 Marigolds */ {},
+    /* 36 Diya */ {},
+    /* 37 Mervok Buddy */ {false, false, true, true, true, true},  // dances to the engine's dance record, held still here
+    /* 38 Neon grid */ {},
+    /* 39 Smoke */ {},
+    /* 40 Caustics */ {},
+    /* 41 Bubbles */ {},
+    /* 42 Rain */ {},
+    /* 43 Galaxy */ {},
+    /* 44 Spiral */ {},
+    /* 45 Scope */ {false, true, true, true, true, true},
+    /* 46 LED meter */ {false, true, true, true, true, true},
+    /* 47 Halftone */ {false, true, true, true, true, true},
+    /* 48 Maze */ {},
+    /* 49 Lava lamp */ {},
     /* 50 Spotlights */ {},
-    /* 51 Confetti */ P,
-    /* 52 Hyperspace */ P,
-    /* 53 Liquid chrome */ P,
-    /* 54 Neon city */ P,
-    /* 55 Fractal */ P,
-    /* 56 Plasma globe */ P,
-    /* 57 Silk */ P,
-    /* 58 Crystal */ P,
+    /* 51 Confetti */ {},
+    /* 52 Hyperspace */ {false, true, true, true, true, true},
+    /* 53 Liquid chrome */ {false, true, true, true, true, true},
+    /* 54 Neon city */ {false, true, true, true, true, true},
+    /* 55 Fractal */ {false, true, true, true, true, true},
+    /* 56 Plasma globe */ {false, true, true, true, true, true},
+    /* 57 Silk */ {false, true, true, true, true, true},
+    /* 58 Crystal */ {false, true, true, true, true, true},
     /* 59 Pop-out wall */ {false, true, true, true, true, true},
-    /* 60 Black hole */ P,
-    /* 61 Portal */ P,
-    /* 62 Snowfall */ P,
-    /* 63 Fairy lights */ P,
-    /* 64 Christmas tree */ P,
-    /* 65 Baubles */ P,
-    /* 66 Candy cane */ P,
-    /* 67 Gift boxes */ P,
-    /* 68 Snowflakes */ P,
-    /* 69 Wreath */ P,
-    /* 70 Christmas star */ P,
+    /* 60 Black hole */ {},
+    /* 61 Portal */ {false, true, true, true, true, true},
+    /* 62 Snowfall */ {false, true, true, false, true, false, true},
+    /* 63 Fairy lights */ {false, true, true, true, true, true, true},
+    /* 64 Christmas tree */ {false, true, true, true, true, true},
+    /* 65 Baubles */ {},
+    /* 66 Candy cane */ {},
+    /* 67 Gift boxes */ {false, true, true, true, true, true},
+    /* 68 Snowflakes */ {false, true, true, false, true, false, true},
+    /* 69 Wreath */ {false, true, true, true, true, true},
+    /* 70 Christmas star */ {false, true, true, false, true, false, true},
 };
 
 constexpr int kW = 160, kH = 90;
@@ -187,7 +187,11 @@ TEST_P(GeneratorLook, FollowsItsRow) {
     Look look(engine);
     const auto at2 = look.draw(clip, 2.3);
     const auto at7 = look.draw(clip, 7.7);
-    const auto loud = look.draw(clip, 2.3, Audio{1, 1, 1, 1});
+    // The audio must reach the pattern itself, not only the brightness that `react` adds.
+    Clip deaf = clip;
+    deaf.react.v = 0;
+    const auto loud = look.draw(deaf, 2.3, Audio{1, 1, 1, 1});
+    const auto quiet = look.draw(deaf, 2.3);
     EXPECT_TRUE(finite(at2) && finite(at7) && finite(loud)) << "NaN or infinity";
     if (!x.seeThrough) {
         EXPECT_GT(brightness(at2), 2.0) << "all black at the defaults";
@@ -199,7 +203,7 @@ TEST_P(GeneratorLook, FollowsItsRow) {
         EXPECT_LT(difference(at2, look.draw(clip, 2.3 + 1.0 / 60)), 12.0) << "flickers";
     }
     if (x.audio) {
-        EXPECT_GT(difference(at2, loud), 1.0) << "ignores the audio";
+        EXPECT_GT(difference(quiet, loud), 1.0) << "ignores the audio";
     }
 
     Clip other = clip;

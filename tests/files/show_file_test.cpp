@@ -407,6 +407,8 @@ TEST_F(ShowFile, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
     ASSERT_TRUE(saveShow(app, path, &err)) << err;
     const std::string text = test::fileText(path);
     EXPECT_NE(text.find("\"Stage \xef\xbf\xbd\xef\xbf\xbd name\""), std::string::npos);
+    // Exactly what the JSON library itself makes of the document.
+    EXPECT_EQ(text, json::parse(text).dump(1, ' ', false, json::error_handler_t::replace));
     App again;
     ASSERT_TRUE(loadShow(again, path, &err)) << err;
     EXPECT_EQ(again.engine.comp.name, "Stage \xef\xbf\xbd\xef\xbf\xbd name");

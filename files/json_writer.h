@@ -1,0 +1,56 @@
+// files/json_writer.h: writes JSON text straight from the show data, byte for byte what
+// nlohmann::json::dump(1, ' ', false, replace) (or dump() in compact form) would give for the same
+// document, without building the document first: a large show is written in a fraction of the
+// time and memory. Members must be given in ascending byte order of their keys, the order the
+// library keeps. Main thread; one writer per text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zul {
+
+class JsonWriter {
+public:
+    // pretty: one space of indentation per level and one member or element per line;
+    // otherwise no whitespace at all.
+    explicit JsonWriter(bool pretty) : pretty_(pretty) {}
+
+    void beginObject() { open('{', false); }
+    void endObject() { close('}'); }
+    void beginArray() { open('[', true); }
+    void endArray() { close(']'); }
+    // Starts the next member of the current object; its value follows.
+    JsonWriter& key(std::string_view name);
+
+    // Text is written as UTF-8; bytes that are not valid UTF-8 become U+FFFD.
+    void text(std::string_view s);
+    void flag(bool b);
+    void integer(long long i);
+    // Widened to double and written in the library's shortest round-trip form (0.35f is
+    // 0.3499999940395355, 120.0f is 120.0); NaN and infinities are written as null.
+    void number(double d);
+    void numbers(const float* values, size_t count);
+
+    const std::string& str() const { return out_; }
+    std::string take() { return std::move(out_); }
+
+private:
+    struct Frame {
+        bool array;
+        bool empty;
+    };
+    void open(char bracket, bool array);
+    void close(char bracket);
+    void nextElement();  // separator and indentation before a member or an array element
+    void beforeValue();
+    void indent(size_t depth);
+    void quoted(std::string_view s);
+
+    bool pretty_;
+    std::string out_;
+    std::vector<Frame> frames_;
+};
+
+}  // namespace zul

@@ -1,0 +1,133 @@
+// The show-file developer tools as the program runs them: --convert and --render.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/command_line.h"
+#include "core/paths.h"
+#include "tests/files/files_test_support.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace zul {
+namespace {
+
+bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    // Mean of the red, green and blue values over the columns x0..x1 (exclusive).
+    double mean(int x0, int x1) const {
+        double sum = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int c = 0; c < 3; ++c) sum += rgba[4 * (static_cast<size_t>(y) * w + x) + c];
+        return sum / (3.0 * h * (x1 - x0));
+    }
+};
+
+Picture readPng(const std::string& path) {
+    Picture p;
+    int n = 0;
+    if (uint8_t* px = stbi_load(path.c_str(), &p.w, &p.h, &n, 4)) {
+        p.rgba.assign(px, px + static_cast<size_t>(p.w) * p.h * 4);
+        stbi_image_free(px);
+    }
+    return p;
+}
+
+TEST(DevConvert, CommandLineOptions) {
+    const CommandLine c = parseCommandLine({"mervok", "--convert", "in.zul.json", "out.zul.json"});
+    EXPECT_EQ(c.convertIn, "in.zul.json");
+    EXPECT_EQ(c.convertOut, "out.zul.json");
+    EXPECT_TRUE(c.toolMode());
+    const CommandLine r = parseCommandLine(
+        {"mervok", "--time", "3", "--render", "show.zul.json", "out.png", "--screen", "1", "--size", "640x360"});
+    EXPECT_EQ(r.renderShow, "show.zul.json");
+    EXPECT_EQ(r.renderOut, "out.png");
+    EXPECT_EQ(r.renderTime, "3");
+    EXPECT_EQ(r.renderScreen, "1");
+    EXPECT_EQ(r.renderSize, "640x360");
+    EXPECT_TRUE(r.toolMode());
+    // Without both of their values the tools are not selected.
+    EXPECT_FALSE(parseCommandLine({"mervok", "--render", "show.zul.json"}).toolMode());
+    EXPECT_FALSE(parseCommandLine({"mervok", "--convert", "in.zul.json"}).toolMode());
+}
+
+TEST(DevConvert, ConvertReproducesAShowFileByteForByte) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    const std::string fixture = test::fixturePath("full_show.zul.json");
+    std::string err;
+    ASSERT_EQ(test::runProgram({"--convert", fixture, dir.str() + "out.zul.json"}, {}, 60, &err), 0) << err;
+    EXPECT_EQ(test::fileText(dir.str() + "out.zul.json"), test::fileText(fixture));
+
+    // A file that is not a show: exit 1, the reason on standard error, nothing written.
+    const std::string bad = dir.write("bad.zul.json", "{\"app\":\"Something else\"}");
+    EXPECT_EQ(test::runProgram({"--convert", bad, dir.str() + "bad-out.zul.json"}, {}, 60, &err), 1);
+    EXPECT_NE(err.find("This is not a Mervok Visual Engine show"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "bad-out.zul.json"));
+}
+
+TEST(DevConvert, RenderIsRepeatableAndFollowsTheClock) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    const std::string show = test::fixturePath("render_show.zul.json");
+    std::string err;
+    for (const char* name : {"a.png", "b.png"})
+        ASSERT_EQ(test::runProgram({"--render", show, dir.str() + name, "--time", "0.5"}, {}, 120, &err), 0) << err;
+    ASSERT_EQ(test::runProgram({"--render", show, dir.str() + "later.png", "--time", "1.5"}, {}, 120, &err), 0)
+        << err;
+    const std::string a = test::fileText(dir.str() + "a.png");
+    EXPECT_EQ(a, test::fileText(dir.str() + "b.png"));
+    EXPECT_NE(a, test::fileText(dir.str() + "later.png"));
+    const Picture p = readPng(dir.str() + "a.png");
+    EXPECT_EQ(p.w, 256);  // the composition's size
+    EXPECT_EQ(p.h, 144);
+    EXPECT_GT(p.mean(0, p.w), 40);  // the generator is playing
+
+    // At time 0 the show is drawn once, not left black.
+    ASSERT_EQ(test::runProgram({"--render", show, dir.str() + "start.png", "--time", "0"}, {}, 120, &err), 0) << err;
+    EXPECT_GT(readPng(dir.str() + "start.png").mean(0, 256), 40);
+}
+
+TEST(DevConvert, RenderOfAnOutputScreenShowsItsSlices) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    const std::string show = test::fixturePath("render_show.zul.json");
+    std::string err;
+    for (const char* name : {"a.png", "b.png"})
+        ASSERT_EQ(test::runProgram({"--render", show, dir.str() + name, "--screen", "0", "--size", "200x100",
+                                    "--time", "0.25"},
+                                   {}, 120, &err),
+                  0)
+            << err;
+    EXPECT_EQ(test::fileText(dir.str() + "a.png"), test::fileText(dir.str() + "b.png"));
+    const Picture p = readPng(dir.str() + "a.png");
+    ASSERT_EQ(p.w, 200);
+    ASSERT_EQ(p.h, 100);
+    EXPECT_GT(p.mean(0, 90), 40);    // the slice covers the left half
+    EXPECT_EQ(p.mean(110, 200), 0);  // and nothing else
+}
+
+TEST(DevConvert, RenderRefusesBadOptions) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    const std::string show = test::fixturePath("render_show.zul.json");
+    const std::vector<std::vector<std::string>> bad = {
+        {"--screen", "3"}, {"--screen", "-1"}, {"--time", "soon"}, {"--size", "200"}, {"--size", "0x10"}};
+    for (const std::vector<std::string>& extra : bad) {
+        std::vector<std::string> args = {"--render", show, dir.str() + "x.png"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::string err;
+        EXPECT_EQ(test::runProgram(args, {}, 60, &err), 1) << extra[0] << " " << extra[1];
+        EXPECT_FALSE(err.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "x.png"));
+    }
+}
+
+}  // namespace
+}  // namespace zul
