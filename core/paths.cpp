@@ -192,33 +192,51 @@ bool readFile(const std::string& path, std::string* contents) {
     return true;
 }
 
-bool replaceFile(const std::string& path, const std::string& contents, std::string* err) {
-    std::string tmp = path + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (err) *err = "Could not write the file (is the folder writable?)";
-        return false;
-    }
-    const char* p = contents.data();
-    size_t left = contents.size();
-    bool ok = true;
+static bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    size_t left = text.size();
     while (left > 0) {
-        ssize_t n = write(fd, p, left);
+        const ssize_t n = write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
+        if (n <= 0) return false;
         p += n;
         left -= static_cast<size_t>(n);
     }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-        unlink(tmp.c_str());
-        if (err) *err = "Could not write the file (is the disk full?)";
+    return true;
+}
+
+// After the rename the folder entry itself must reach the disk, or a power cut could bring the old
+// name back; a folder that cannot be opened or flushed still holds a complete file.
+static void flushFolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+bool replaceFile(const std::string& path, const std::string& contents, std::string* err) {
+    const std::string tmp = path + ".saving";
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (err) *err = "Could not write the file";
         return false;
     }
+    bool ok = writeAll(fd, contents);
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        unlink(tmp.c_str());
+        if (err) *err = "Could not write the file";
+        return false;
+    }
+    if (rename(tmp.c_str(), path.c_str()) != 0) {
+        unlink(tmp.c_str());
+        if (err) *err = "Could not replace the file";
+        return false;
+    }
+    flushFolderOf(path);
     return true;
 }
 

@@ -27,9 +27,9 @@ std::string fileStem(const std::string& path);
 
 bool fileExists(const std::string& path);
 bool readFile(const std::string& path, std::string* contents);
-// Writes "<path>.tmp" in the same folder, flushes it to disk and renames it over `path`, so a
-// reader sees the old file or the new one, never a mixture. False with a sentence on failure;
-// the destination is then untouched.
+// Writes "<path>.saving" in the same folder, flushes it to disk and renames it over `path`, so a
+// reader sees the old file or the new one, never a mixture. False with "Could not write the file"
+// or "Could not replace the file" on failure; the destination is then untouched.
 bool replaceFile(const std::string& path, const std::string& contents, std::string* err);
 
 }  // namespace zul

@@ -14,15 +14,6 @@ namespace zul {
 // x mod m for m > 0, also for negative x (x - floor(x / m) * m).
 static double wrap(double x, double m) { return x - std::floor(x / m) * m; }
 
-// A slot's previous-frame target. Its GL objects go with the last slot that holds it; after the
-// context is gone they are left to the context's own destruction.
-static std::shared_ptr<Target> newPrevTarget() {
-    return std::shared_ptr<Target>(new Target, [](Target* t) {
-        if (gGlAlive) t->release();
-        delete t;
-    });
-}
-
 static void blit(const Target& from, const Target& to) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
@@ -35,12 +26,12 @@ static void blit(const Target& from, const Target& to) {
 // two copies playing in one frame never read each other's output as their own past.
 static Target& ownPrev(FxSlot& slot, int w, int h) {
     if (slot.prev && slot.prev.use_count() > 1) {
-        std::shared_ptr<Target> own = newPrevTarget();
+        std::shared_ptr<Target> own = makeSharedTarget();
         own->ensure(w, h);
         if (slot.prev->fbo && slot.prev->w == w && slot.prev->h == h) blit(*slot.prev, *own);
         slot.prev = std::move(own);
     }
-    if (!slot.prev) slot.prev = newPrevTarget();
+    if (!slot.prev) slot.prev = makeSharedTarget();
     slot.prev->ensure(w, h);
     return *slot.prev;
 }

@@ -49,35 +49,42 @@ inline constexpr const char* kBodyFairyLights = R"(
         float wy = y0 + sag * (1.0 - fx * fx);
         float slope = -4.0 * fx * sag / span;
         float dw = abs(p.y - wy) / sqrt(1.0 + slope * slope);
-        col += vec3(0.16, 0.22, 0.15) * (1.0 - smoothstep(0.0012, 0.0012 + uAA, dw));
+        col += mix(uColB, vec3(0.2), 0.5) * 0.45 * (1.0 - smoothstep(0.0015, 0.0015 + uAA, dw));
         float k0 = floor(w / 0.2);
         for (int k = -1; k <= 1; k++) {
             float kb = k0 + float(k);
             float bw = (kb + 0.5) * 0.2;
             float bfx = fract(bw / span) * 2.0 - 1.0;
             vec2 top = vec2(bw - off, y0 + sag * (1.0 - bfx * bfx));
-            vec2 q = p - top - vec2(0.0, 0.036);
+            vec2 q = p - top - vec2(0.0, 0.042);
             float id = kb + row * 3.0;
             float hb = hash(vec2(kb, row + 0.5));
             float tw = 0.5 + 0.5 * sin(t * (1.3 + 2.0 * hb) + hb * 40.0);
             float chase = pow(0.5 + 0.5 * sin(kb * 0.7 - t * 3.0 + row * 1.3), 6.0);
             float on = 0.5 + 0.45 * tw + 0.8 * chase + 0.7 * uBeat;
-            float cap = sdRBox(q + vec2(0.0, 0.024), vec2(0.007, 0.01), 0.002);
-            col = mix(col, vec3(0.2, 0.28, 0.2), 1.0 - smoothstep(-uAA, uAA, cap));
-            col = xmasBulb(col, q / vec2(1.0, 1.35), 0.016, bulbColour(id), on, 1.0);
+            float cap = sdRBox(q + vec2(0.0, 0.028), vec2(0.008, 0.011), 0.002);
+            col = mix(col, mix(uColB, vec3(0.2), 0.5) * 0.6, 1.0 - smoothstep(-uAA, uAA, cap));
+            col = xmasBulb(col, q / vec2(1.0, 1.35), 0.019, bulbColour(id), on, 1.6);
         }
     }
     return seeThrough(col);
 )";
 
-// A tree of three scalloped tiers in B with gold tinsel and twinkling bulbs, a trunk and a gold star
-// on top. The size zooms it; around it is transparent except for the star's glow.
+// A tree of three scalloped tiers in B with tinsel in A and twinkling bulbs, a trunk in a pot and a
+// gold star on top. The size zooms it; around it is transparent except for the star's glow.
 inline constexpr const char* kBodyChristmasTree = R"(
     float zoom = mix(0.7, 1.1, uScale);
     vec2 p = xmasFigure(uv, zoom);
     vec3 col = vec3(0.0);
     float cov = 0.0;
-    paint(col, cov, sdRBox(p - vec2(0.0, 0.34), vec2(0.05, 0.08), 0.012) * zoom, vec3(0.3, 0.17, 0.09) * (1.1 - 0.5 * smoothstep(-0.05, 0.05, p.x)));
+    paint(col, cov, sdRBox(p - vec2(0.0, 0.31), vec2(0.045, 0.07), 0.01) * zoom, vec3(0.3, 0.17, 0.09) * (1.1 - 0.5 * smoothstep(-0.05, 0.05, p.x)));
+    // the pot, in A with a gold rim
+    vec2 pq = p - vec2(0.0, 0.405);
+    float pot = max(sdRBox(pq, vec2(0.1, 0.045), 0.008), abs(pq.x) - 0.1 + (pq.y + 0.045) * 0.3);
+    vec3 potCol = uColA * (1.15 - 0.6 * smoothstep(-0.1, 0.1, pq.x));
+    potCol = mix(potCol, kGold * (1.1 - 0.5 * smoothstep(-0.1, 0.1, pq.x)), step(pq.y, -0.022));
+    paint(col, cov, (pot - 0.005) * zoom, uColA * 0.25);
+    paint(col, cov, pot * zoom, potCol);
     float tree = 1e9;
     for (int i = 2; i >= 0; i--) {                             // the lowest tier first, the others over it
         float fi = float(i);
@@ -100,14 +107,14 @@ inline constexpr const char* kBodyChristmasTree = R"(
         paint(col, cov, d * zoom, g);
         // tinsel: a garland sagging across the tier, glittering
         float ty = top + h * 0.74 + 0.09 * p.x + 0.05 * (1.0 - (p.x * p.x) / (w * w));   // droops in the middle
-        float tin = abs(p.y - ty) - 0.011;
+        float tin = abs(p.y - ty) - 0.015;
         float glit = step(0.75, hash(floor(p * 160.0))) * (0.5 + 0.5 * sin(t * 6.0 + hash(floor(p * 160.0) + 3.0) * 40.0));
-        vec3 tc = kGold * (0.75 + 0.35 * smoothstep(0.011, -0.011, p.y - ty)) + vec3(0.8) * glit;
+        vec3 tc = uColA * (0.75 + 0.45 * smoothstep(0.011, -0.011, p.y - ty)) + vec3(0.8) * glit;
         float inTier = 1.0 - smoothstep(-uAA, uAA, (d + 0.004) * zoom);
         col = mix(col, tc, (1.0 - smoothstep(-uAA, uAA, tin * zoom)) * inTier);
     }
     // bulbs on a jittered grid, kept to those whose centre sits well inside the tree
-    float cs = mix(0.11, 0.06, uScale);
+    float cs = mix(0.1, 0.065, uScale);
     vec2 id = floor(p / cs);
     vec2 hb = hash2(id + 2.3);
     vec2 bc = (id + 0.5 + (hb - 0.5) * 0.45) * cs;
@@ -120,8 +127,8 @@ inline constexpr const char* kBodyChristmasTree = R"(
         vec2 q = vec2(abs(bc.x), bc.y - top);
         inside = min(inside, max(dot(q, normalize(vec2(h, -w))), q.y - h));
     }
-    float twk = 0.75 + 0.6 * pow(0.5 + 0.5 * sin(t * (1.5 + hb.y * 2.0) + hb.x * 30.0), 2.0) + 0.5 * uBeat;
-    vec3 bulb = xmasBulb(col, (p - bc) * zoom, 0.019 * zoom, bulbColour(floor(hb.x * 5.0 + id.x * 2.0 + id.y)), twk, 0.0);
+    float twk = 0.45 + 1.0 * pow(0.5 + 0.5 * sin(t * (1.5 + hb.y * 2.0) + hb.x * 30.0), 2.0) + 0.8 * uBeat;
+    vec3 bulb = xmasBulb(col, (p - bc) * zoom, 0.023 * zoom, bulbColour(floor(hb.x * 5.0 + id.x * 2.0 + id.y)), twk, 0.0);
     col = mix(col, bulb, step(inside, -0.03) * step(0.15, hb.y) * (1.0 - smoothstep(-uAA, uAA, tree * zoom)));
     // the star, turning a little, and its glow
     vec2 sp = rot(0.12 * sin(t * 1.3)) * (p - vec2(0.0, -0.37));
@@ -160,15 +167,16 @@ inline constexpr const char* kBodyBaubles = R"(
         paint(col, cov, sdSeg(p, anchor, capC) - 0.0012, vec3(0.85, 0.75, 0.5));
         vec2 l = p - capC;
         vec2 lq = vec2(dot(l, vec2(dir.y, -dir.x)), dot(l, dir));   // across and along the thread
-        float kind = mod(id, 4.0);
+        float k6 = mod(id, 6.0);                                 // A, B, gold, A, B, silver
+        float kind = k6 < 2.5 ? k6 : k6 < 4.5 ? k6 - 3.0 : 3.0;
         vec3 base = kind < 1.0 ? uColA : kind < 2.0 ? uColB : kind < 3.0 ? kGold : vec3(0.78, 0.8, 0.86);
         float metal = step(1.5, kind);
         vec2 nq = (p - c) / rb;
         vec2 nl = vec2(dot(nq, vec2(dir.y, -dir.x)), dot(nq, dir));  // the ball turns with its thread
         float z = sqrt(max(1.0 - dot(nl, nl), 0.0));
-        float style = mod(id + floor(h * 2.0), 3.0);            // 0 a wavy band, 1 glitter, 2 plain
+        float style = kind > 1.5 ? 0.0 : mod(id + floor(h * 2.0), 3.0);   // 0 a wavy band, 1 glitter, 2 plain
         float band = (1.0 - smoothstep(0.08, 0.11, abs(nl.y + 0.04 * sin(atan(nl.x, z) * 8.0 + h * 6.0)))) * step(style, 0.5);
-        vec3 deco = kind < 2.0 ? kGold : uColA;
+        vec3 deco = kind < 2.0 ? kGold : kind < 3.0 ? uColB : uColA;
         vec3 ball = xmasBall(mix(base, deco, band), nq, max(metal, band));
         vec2 gg = nl * 20.0 + id * 7.0;
         vec2 gid = floor(gg);
@@ -293,13 +301,15 @@ inline constexpr const char* kBodySnowflakes = R"(
     return seeThrough(col + vec3(0.25) * core * show * smoothstep(R * 0.3, 0.0, r));
 )";
 
-// A round wreath: two rings of pointed leaves tinted by B, eight clusters of three berries in A and
-// 24 twinkling lights; the size zooms it, transparent around it.
+// A round wreath: two rings of pointed leaves tinted by B rustling a little, eight clusters of three
+// berries in A, 24 twinkling lights that flash on the beat and a bow in A at the bottom; the size
+// zooms it, transparent around it.
 inline constexpr const char* kBodyWreath = R"(
     float zoom = mix(0.7, 1.1, uScale);
     vec2 p = xmasFigure(uv, zoom);
     float r = length(p);
-    if (abs(r - 0.325) > 0.125) { gCut = 0.0; return vec3(0.0); }   // nothing of the wreath out here
+    vec2 bp = rot(0.06 * sin(t * 1.2)) * (p - vec2(0.0, 0.33));   // the bow, swaying from its knot
+    if (abs(r - 0.325) > 0.125 && length(bp - vec2(0.0, 0.06)) > 0.16) { gCut = 0.0; return vec3(0.0); }   // nothing out here
     float a = atan(p.y, p.x);
     vec3 col = vec3(0.0);
     float cov = 0.0;
@@ -315,7 +325,7 @@ inline constexpr const char* kBodyWreath = R"(
             float k = mod(k0 + float(j), N);                  // the same leaf on both sides of angle pi
             float hk = hash(vec2(k, fr + 1.0));
             float ak = (k + 0.5 - fr * 0.5) / N * 6.28318;
-            float tilt = (mod(k, 2.0) < 1.0 ? 1.0 : -1.0) * (0.45 + 0.35 * hk);
+            float tilt = (mod(k, 2.0) < 1.0 ? 1.0 : -1.0) * (0.45 + 0.35 * hk) + 0.07 * sin(t * 1.4 + k * 1.7);
             vec2 root = vec2(cos(ak), sin(ak)) * (rr + (hk - 0.5) * 0.03);
             float da = ak + 1.5708 + tilt;
             vec2 u = vec2(cos(da), sin(da));
@@ -346,14 +356,32 @@ inline constexpr const char* kBodyWreath = R"(
     float al = (li + 0.5) / 24.0 * 6.28318;
     vec2 lc = vec2(cos(al), sin(al)) * (0.325 + 0.045 * (mod(li, 2.0) * 2.0 - 1.0));
     float hl = hash(vec2(li, 7.0));
-    float on = 0.85 + 0.7 * pow(0.5 + 0.5 * sin(t * (1.5 + hl * 2.5) + hl * 30.0), 2.0) + 0.4 * uBeat;
+    float on = 0.5 + 1.0 * pow(0.5 + 0.5 * sin(t * (1.5 + hl * 2.5) + hl * 30.0), 2.0) + 1.0 * uBeat;
     vec3 warm = mix(vec3(1.0, 0.82, 0.45), vec3(1.0, 0.95, 0.85), hl);
     vec3 light = xmasBulb(vec3(0.0), (p - lc) * zoom, 0.015 * zoom, warm, on, 0.0);
     float glow = clamp(max(light.r, max(light.g, light.b)), 0.0, 1.0);
     col = xmasBulb(col, (p - lc) * zoom, 0.015 * zoom, warm, on, 0.0);
     float alpha = cov + glow * (1.0 - cov);                   // the glow reaches past the leaves
     col = (col * cov + light * (1.0 - cov)) / max(alpha, 0.001);
-    gCut = alpha;
+    // the bow over everything: two loops, two tails with forked ends and a knot
+    cov = alpha;
+    vec2 bx = vec2(abs(bp.x), bp.y);
+    float loops = (length((rot(0.35) * (bx - vec2(0.075, -0.012))) / vec2(0.075, 0.045)) - 1.0) * 0.045;
+    vec2 td = normalize(vec2(0.048, 0.12));
+    vec2 te = bx - vec2(0.06, 0.13);
+    float along = dot(te, td);
+    float across = abs(dot(te, vec2(-td.y, td.x)));
+    float tail = max(sdSeg(bx, vec2(0.012, 0.01), vec2(0.06, 0.13)) - 0.022, (along + 0.02 - 1.2 * across) * 0.64);
+    float knot = sdRBox(bp, vec2(0.026, 0.028), 0.01);
+    vec3 rib = uColA * (0.85 + 0.35 * smoothstep(0.04, -0.04, bp.y + bp.x * 0.3));
+    paint(col, cov, (min(tail, loops) - 0.004) * zoom, uColA * 0.3);
+    paint(col, cov, tail * zoom, rib * 0.85);
+    paint(col, cov, loops * zoom, rib);
+    float hole = (length((rot(0.35) * (bx - vec2(0.085, -0.014))) / vec2(0.045, 0.016)) - 1.0) * 0.016;
+    col = mix(col, uColA * 0.4, 1.0 - smoothstep(-uAA, uAA, hole * zoom));
+    paint(col, cov, (knot - 0.004) * zoom, uColA * 0.3);
+    paint(col, cov, knot * zoom, rib * 1.1);
+    gCut = cov;
     return col;
 )";
 
@@ -362,24 +390,25 @@ inline constexpr const char* kBodyWreath = R"(
 inline constexpr const char* kBodyChristmasStar = R"(
     vec2 p = (uv - 0.5) * vec2(uAspect, 1.0) / mix(0.45, 1.5, uScale);
     float r = length(p);
-    float tw = 0.85 + 0.15 * sin(t * 3.1) * sin(t * 1.7 + 1.0);
+    float tw = 0.8 + 0.2 * sin(t * 2.3) * sin(t * 1.3 + 1.0);
+    float tw2 = 0.75 + 0.25 * sin(t * 3.7 + 2.0);                // the short rays twinkle on their own
     vec2 q = rot(0.08 * sin(t * 0.3)) * p;
     float dl = min(abs(q.x), abs(q.y));
     vec2 q2 = rot(0.7854) * q;
     float ds = min(abs(q2.x), abs(q2.y));
     float longRays = exp(-dl / (0.002 + 0.02 * r)) * exp(-r * 2.6 / tw);
-    float shortRays = 0.75 * exp(-ds / (0.002 + 0.018 * r)) * exp(-r * 6.5 / tw);
+    float shortRays = 0.75 * exp(-ds / (0.002 + 0.018 * r)) * exp(-r * 6.5 / tw2);
     float core = 1.3 * exp(-r * 20.0) + 0.45 * exp(-r * 5.0) + 0.12 * exp(-r * 1.5);
     vec3 col = uColA * (longRays + shortRays + core) * tw + vec3(1.0) * exp(-r * 45.0) * 0.9;
-    vec2 g = p * 6.0;
+    vec2 g = p * 5.0;
     vec2 id = floor(g);
     vec2 hs = hash2(id + 0.5);
     vec2 f = fract(g) - 0.5 - (hs - 0.5) * 0.6;
-    float life = pow(0.5 + 0.5 * sin(t * (1.2 + hs.x * 2.0) + hs.y * 30.0), 8.0);
+    float life = pow(0.5 + 0.5 * sin(t * (1.2 + hs.x * 2.0) + hs.y * 30.0), 6.0);
     float dd = length(f);
-    float glint = (exp(-dd * 35.0) + exp(-min(abs(f.x), abs(f.y)) * 120.0) * exp(-dd * 9.0)) * life;
+    float glint = (exp(-dd * 30.0) + exp(-min(abs(f.x), abs(f.y)) * 100.0) * exp(-dd * 8.0)) * life;
     float ring = smoothstep(0.06, 0.16, r) * (1.0 - smoothstep(0.4, 0.75, r));
-    col += mix(uColA, vec3(1.0), 0.5) * glint * ring * step(0.35, hs.x);
+    col += mix(uColA, vec3(1.0), 0.5) * glint * ring * step(0.2, hs.x);
     return seeThrough(col);
 )";
 

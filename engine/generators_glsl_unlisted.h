@@ -29,29 +29,30 @@ inline constexpr const char* kBodyDiyas = R"(
         float rb = 0.12 + 0.12 * hash(cid + 4.0);
         float bokeh = 1.0 - smoothstep(rb * 0.7, rb, length(fract(q) - o));
         float tw = 0.6 + 0.4 * sin(t * 1.1 + hash(cid) * 30.0);
-        col += mix(uColA, uColB, hash(cid + 9.0)) * bokeh * tw * (single ? 0.14 : 0.08);
+        col += mix(uColA, uColB, hash(cid + 9.0)) * bokeh * tw * (single ? 0.22 : 0.08);
     }
     // Each flame flickers with a few unrelated sines and a slow breath; the lamps' light reaches into the next cells, so
     // the glow sums the neighbours' flames (fixed at the flame's middle) before the lamp is drawn.
     float flick = 0.0;
     for (int j = -1; j <= 1; j++) {
         for (int i = -1; i <= 1; i++) {
-            vec2 nid = id + vec2(float(i), float(j));
             if (single && (i != 0 || j != 0)) continue;
-            float s = hash(nid + 0.37) * 40.0;
-            float fl = 0.45 + 0.2 * sin(t * 7.1 + s) * sin(t * 4.3 + s * 2.3) + 0.12 * sin(t * 12.7 + s * 1.7)
-                     + 0.08 * sin(t * 19.3 + s * 0.7) + 0.3 * sin(t * 1.3 + s);
+            vec2 nid = id + vec2(float(i), float(j));
+            float s = cornerHash(nid + 0.37) * 40.0;
+            float fl = 0.45 + 0.22 * sin(t * 7.1 + s) * sin(t * 4.3 + s * 2.3) + 0.13 * sin(t * 12.7 + s * 1.7)
+                     + 0.3 * sin(t * 1.3 + s);
             if (i == 0 && j == 0) flick = fl;
             vec2 fc = ((nid + 0.5) * cell + (vec2(0.7, 0.4) - 0.5) * unit);
             vec2 dv = (p - fc) / unit;
             float fd = length(vec2(dv.x, dv.y * 0.7));
-            col += uColA * (0.5 + 0.5 * fl) * (0.5 * exp(-fd * 5.5) + (single ? 0.2 : 0.05) * exp(-fd * 1.8));
+            float wide = exp(-fd * 1.8);
+            col += uColA * (0.5 + 0.5 * fl) * (0.5 * wide * wide * wide + (single ? 0.2 : 0.05) * wide);
         }
     }
     float light = 0.5 + 0.5 * flick;
     float cov = 0.0;
     // The flame: a teardrop that sways and flickers, its base in the lamp's opening.
-    float seed = hash(id + 0.37) * 40.0;
+    float seed = cornerHash(id + 0.37) * 40.0;
     float sway = (vnoise(vec2(t * 1.7, seed + 3.0)) - 0.5) * 0.22;
     float tall = 0.34 * (0.85 + 0.3 * flick);
     vec2 f = vec2(b.x - 0.7, 0.5 - b.y);                     // flame space, y up
@@ -79,13 +80,15 @@ inline constexpr const char* kBodyDiyas = R"(
     float body = min(min(bowl, spout), foot);
     float litClay = 0.35 + 0.65 * clamp(1.0 - length(b - vec2(0.62, 0.45)) * 1.5, 0.0, 1.0);
     vec3 clay = uColB * (0.3 + 0.6 * litClay) * (1.0 - 0.35 * smoothstep(0.6, 1.0, length(en)));
-    // A painted band of gold dots between two thin lines, following the bowl's curve.
-    float ang = atan(en.x, en == vec2(0.0) ? 1.0 : en.y);   // atan(0, 0) is undefined
-    float aq = (floor(ang / 0.3) + 0.5) * 0.3;
-    float dots = length((en - 0.62 * vec2(sin(aq), cos(aq))) * rb) - 0.022;
-    float lines = abs(abs(length(en) - 0.62) - 0.14) * 0.35 - 0.005;
-    float orn = min(dots, lines);
-    clay = mix(clay, uColA * (0.5 + 0.5 * litClay), (1.0 - smoothstep(-0.006, 0.006, orn)) * step(c.y + 0.04, b.y));
+    if (body < 0.01) {
+        // A painted band of gold dots between two thin lines, following the bowl's curve.
+        float ang = atan(en.x, en == vec2(0.0) ? 1.0 : en.y);   // atan(0, 0) is undefined
+        float aq = (floor(ang / 0.3) + 0.5) * 0.3;
+        float dots = length((en - 0.62 * vec2(sin(aq), cos(aq))) * rb) - 0.022;
+        float lines = abs(abs(length(en) - 0.62) - 0.14) * 0.35 - 0.005;
+        float orn = min(dots, lines);
+        clay = mix(clay, uColA * (0.5 + 0.5 * litClay), (1.0 - smoothstep(-0.006, 0.006, orn)) * step(c.y + 0.04, b.y));
+    }
     paint(col, cov, body * unit, clay);
     // The opening: the back of the rim and the oil, lit by the flame, then the front lip.
     float lip = (length((b - c) / vec2(0.46, 0.065)) - 1.0) * 0.065;
@@ -100,6 +103,18 @@ inline constexpr const char* kBodyDiyas = R"(
     fire = mix(fire, vec3(1.0, 0.96, 0.8), smoothstep(0.35, 0.9, inner) * (1.0 - up) * smoothstep(0.0, 0.1, up));
     paint(col, cov, flame * unit, fire * (0.9 + 0.25 * flick) * (0.75 + 0.25 * smoothstep(0.0, 0.08, up)));
     col += mix(uColA, vec3(1.0), 0.3) * 0.35 * exp(-max(flame, 0.0) * 28.0) * light;
+    if (single) {
+        // A few embers rise from the flame's tip, drifting and fading.
+        for (int i = 0; i < 6; i++) {
+            float fi = float(i);
+            float age = fract(t * 0.35 + fi / 6.0);
+            float cycle = floor(t * 0.35 + fi / 6.0);
+            float side = cornerHash(vec2(fi, cycle)) - 0.5;
+            vec2 at = vec2(0.7 + sway + side * 0.5 * age + 0.03 * sin(age * 9.0 + fi), 0.5 - tall - age * 0.45);
+            float glow = 1.0 / (1.0 + dot(b - at, b - at) * 40000.0);
+            col += mix(uColA, uColB, age) * glow * (1.0 - age) * smoothstep(0.0, 0.1, age) * 1.2;
+        }
+    }
     return col;
 )";
 
@@ -179,14 +194,16 @@ inline constexpr const char* kBodyMarigolds = R"(
     float xi = p.x / spacing - 0.5;
     for (int s = 0; s < 2; s++) {
         float i = floor(xi) + float(s);
-        float ph = hash(vec2(i, 1.7)) * 6.2831;
-        float swing = 0.05 * sin(t * (0.9 + 0.3 * hash(vec2(i, 4.1))) + ph) + 0.012 * sin(t * 2.1 + ph * 1.7);
-        float len = 0.55 + 0.42 * hash(vec2(i, 8.3));
-        float count = max(floor(len / (2.0 * fr)), 1.0);
+        float ph = cornerHash(vec2(i, 1.7)) * 6.2831;
+        float swing = 0.07 * sin(t * (0.9 + 0.3 * cornerHash(vec2(i, 4.1))) + ph) + 0.015 * sin(t * 2.1 + ph * 1.7);
         float x0 = (i + 0.5) * spacing;
-        if (abs(p.x - x0) > spacing * 0.5 + 0.07 || p.y > count * 2.0 * fr + fr) continue;   // far from this string
+        float across = p.x - x0 - swing * p.y * (0.6 + 0.4 * p.y);   // from the thread at this height
+        if (abs(across) > fr * 1.2 + 0.01) continue;                 // far from this string
+        float len = 0.55 + 0.42 * cornerHash(vec2(i, 8.3));
+        float count = max(floor(len / (2.0 * fr)), 1.0);
+        if (p.y > count * 2.0 * fr + fr) continue;                   // below its end
         // The thread, then the bead at its end.
-        float thread = abs(p.x - x0 - swing * p.y * (0.6 + 0.4 * p.y)) - 0.002;
+        float thread = abs(across) - 0.002;
         paint(col, cov, max(thread, p.y - count * 2.0 * fr), vec3(0.55, 0.4, 0.15));
         float yEnd = count * 2.0 * fr + fr * 0.45;
         paint(col, cov, length(p - vec2(x0 + swing * yEnd * (0.6 + 0.4 * yEnd), yEnd)) - fr * 0.4, vec3(1.0, 0.8, 0.3));
@@ -197,18 +214,20 @@ inline constexpr const char* kBodyMarigolds = R"(
             if (k < 0.0 || k >= count) continue;
             float yc = (k + 0.5) * 2.0 * fr;
             vec2 d = p - vec2(x0 + swing * yc * (0.6 + 0.4 * yc), yc);
-            if (abs(d.x) > fr * 1.1) continue;
+            if (abs(d.y) > fr * 1.1) continue;
             float rr = length(d);
             float th = atan(d.y, d == vec2(0.0) ? 1.0 : d.x);
-            float hk = hash(vec2(i, k));
-            float edge = fr * (0.98 + 0.08 * abs(sin(th * 7.0 + hk * 6.2831)));   // scalloped outline
+            float hk = cornerHash(vec2(i, k) + 0.5);
+            // The string twists back and forth as it swings, turning its flowers.
+            float ruffle = abs(sin(th * 7.0 + hk * 6.2831 + 2.5 * sin(t * 0.8 + ph + k * 0.3)));
+            float edge = fr * (0.98 + 0.08 * ruffle);                 // scalloped outline
             // Runs of three flowers alternate between the two colours.
             vec3 base = mod(floor(k / 3.0) + i, 2.0) < 0.5 ? uColA : uColB;
             float x = clamp(rr / edge, 0.0, 1.0);
             vec3 n3 = vec3(d / edge, sqrt(1.0 - x * x));
             float lambert = clamp(dot(n3, normalize(vec3(-0.45, -0.55, 0.7))), 0.0, 1.0);
             // Layers of petals: rings broken up by the ruffle.
-            float petals = 0.5 + 0.5 * sin(x * 24.0 + 3.0 * abs(sin(th * 5.0 + hk * 20.0 + x * 4.0)));
+            float petals = 0.5 + 0.5 * sin(x * 24.0 + 3.0 * ruffle + x * 4.0);
             vec3 c = base * (0.3 + 0.85 * lambert) * (0.78 + 0.22 * petals);
             c = mix(c * 0.6, c, smoothstep(0.0, 0.35, x));        // the deeper heart of the flower
             float l4 = lambert * lambert * lambert * lambert;
@@ -217,6 +236,7 @@ inline constexpr const char* kBodyMarigolds = R"(
         }
     }
     // Along the top: a rope with mango leaves hanging between the strings.
+    if (p.y > 0.15) return col;
     float li = floor(p.x / spacing + 0.5);
     vec2 lq = vec2(p.x - li * spacing, p.y - 0.07);
     float lw = spacing * 0.12;

@@ -152,6 +152,13 @@ void Target::bind() const {
     glViewport(0, 0, w, h);
 }
 
+std::shared_ptr<Target> makeSharedTarget() {
+    return std::shared_ptr<Target>(new Target, [](Target* t) {
+        if (gGlAlive) t->release();
+        delete t;
+    });
+}
+
 std::vector<uint8_t> readTarget(const Target& target) {
     const size_t row = static_cast<size_t>(target.w) * 4;
     std::vector<uint8_t> bottomUp(row * target.h), topDown(row * target.h);

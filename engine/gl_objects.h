@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -64,6 +65,10 @@ struct Target {
     // Binds the framebuffer for drawing with the viewport over the whole target.
     void bind() const;
 };
+
+// A target shared by copies (a slot's previous frame, a layer shown alone). Its GL objects go with
+// the last reference; after the context is gone they are left to the context's own destruction.
+std::shared_ptr<Target> makeSharedTarget();
 
 // The target's pixels, RGBA, rows top to bottom (OpenGL keeps them bottom up).
 std::vector<uint8_t> readTarget(const Target& target);

@@ -192,7 +192,7 @@ void Engine::render() {
         Layer& layer = comp.layers[k];
         const bool needed = layerNeeded[k];
         if (needed) {
-            if (!layer.target) layer.target = std::make_shared<Target>();
+            if (!layer.target) layer.target = makeSharedTarget();
             layer.target->ensure(W, H);
         } else if (!layer.inComp) {
             continue;

@@ -20,7 +20,7 @@ bool saveMapping(const App& app, const std::string& path, std::string* err) {
     w.endArray();
     w.key("version").integer(1);
     w.endObject();
-    return writeFileInOneStep(path, w.str(), err);
+    return replaceFile(path, w.str(), err);
 }
 
 bool loadMapping(App& app, const std::string& path, std::string* err) {

@@ -21,11 +21,6 @@ using Json = nlohmann::json;
 
 // --- Files
 
-// Writes the text to "<path>.saving" beside the destination, flushes it to the disk and renames it
-// over `path` in one step, so the destination holds the old file or the new one, never a
-// mixture. On failure the temporary file is removed, the destination is untouched and *err
-// (when given) is "Could not write the file" or "Could not replace the file".
-bool writeFileInOneStep(const std::string& path, const std::string& text, std::string* err);
 
 // Closes every output window, releases the outgoing screens' photo textures and puts `screens`
 // in their place; no screens at all give one default screen (Outputs::addScreen).

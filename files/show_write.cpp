@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "engine/generators.h"
+#include "core/paths.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
 
@@ -150,7 +151,7 @@ std::string showText(const App& app) {
 }
 
 bool saveShow(const App& app, const std::string& path, std::string* err) {
-    return writeFileInOneStep(path, showText(app), err);
+    return replaceFile(path, showText(app), err);
 }
 
 }  // namespace zul

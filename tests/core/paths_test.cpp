@@ -81,7 +81,7 @@ TEST(Paths, ReplaceFileIsAllOrNothing) {
     ASSERT_TRUE(replaceFile(path, "new contents", &err)) << err;
     ASSERT_TRUE(readFile(path, &text));
     EXPECT_EQ(text, "new contents");
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
 
     // A destination whose folder vanished: failure with a sentence, nothing written.
     EXPECT_FALSE(replaceFile(dir.str() + "gone/show.zul.json", "x", &err));
@@ -93,7 +93,7 @@ TEST(Paths, ReplaceFileIsAllOrNothing) {
     err.clear();
     EXPECT_FALSE(replaceFile(dir.str() + "folder", "x", &err));
     EXPECT_FALSE(err.empty());
-    EXPECT_FALSE(std::filesystem::exists(dir.str() + "folder.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir.str() + "folder.saving"));
     EXPECT_TRUE(std::filesystem::exists(dir.path / "folder" / "inside"));
 }
 
