@@ -127,8 +127,8 @@ inline constexpr const char* kBodyChristmasTree = R"(
         vec2 q = vec2(abs(bc.x), bc.y - top);
         inside = min(inside, max(dot(q, normalize(vec2(h, -w))), q.y - h));
     }
-    float twk = 0.45 + 1.0 * pow(0.5 + 0.5 * sin(t * (1.5 + hb.y * 2.0) + hb.x * 30.0), 2.0) + 0.8 * uBeat;
-    vec3 bulb = xmasBulb(col, (p - bc) * zoom, 0.023 * zoom, bulbColour(floor(hb.x * 5.0 + id.x * 2.0 + id.y)), twk, 0.0);
+    float twk = 0.3 + 1.2 * pow(0.5 + 0.5 * sin(t * (1.5 + hb.y * 2.0) + hb.x * 30.0), 2.0) + 0.8 * uBeat;
+    vec3 bulb = xmasBulb(col, (p - bc) * zoom, 0.026 * zoom, bulbColour(floor(hb.x * 5.0 + id.x * 2.0 + id.y)), twk, 0.0);
     col = mix(col, bulb, step(inside, -0.03) * step(0.15, hb.y) * (1.0 - smoothstep(-uAA, uAA, tree * zoom)));
     // the star, turning a little, and its glow
     vec2 sp = rot(0.12 * sin(t * 1.3)) * (p - vec2(0.0, -0.37));
@@ -136,7 +136,8 @@ inline constexpr const char* kBodyChristmasTree = R"(
     float pulse = 0.8 + 0.2 * sin(t * 2.7) + 0.3 * uBeat;
     paint(col, cov, (star - 0.004) * zoom, kGold * 0.45);
     paint(col, cov, star * zoom, kGold * (1.15 - 3.0 * max(star + 0.03, -0.03) * 0.0 - 4.0 * length(sp) + 0.35 * pulse) + vec3(0.35) * smoothstep(-0.02, -0.06, star));
-    float glow = clamp((0.55 * exp(-max(star, 0.0) * 22.0) + 0.25 * exp(-length(sp) * 7.0)) * pulse, 0.0, 1.0);
+    float beams = 0.35 + 0.65 * pow(abs(cos(atan(sp.y, sp.x) * 2.5 - t * 0.6)), 4.0);   // soft turning beams
+    float glow = clamp((0.55 * exp(-max(star, 0.0) * 22.0) + 0.5 * beams * exp(-length(sp) * 5.0)) * pulse, 0.0, 1.0);
     float a = cov + glow * (1.0 - cov);
     col = (col * cov + kGold * glow * (1.0 - cov)) / max(a, 0.001);
     gCut = a;

@@ -131,3 +131,35 @@ TEST(DevConvert, RenderRefusesBadOptions) {
 
 }  // namespace
 }  // namespace zul
+
+namespace zul {
+namespace {
+
+// What one output projects: a warped slice, a mask cut into it and an edge-blend ramp on the left.
+TEST(DevConvert, RenderOfAProjectionWithWarpMaskAndEdgeBlend) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    const std::string show = test::fixturePath("projection_show.zul.json");
+    std::string err;
+    for (const char* name : {"a.png", "b.png"})
+        ASSERT_EQ(test::runProgram({"--render", show, dir.str() + name, "--screen", "0", "--size", "200x100"}, {}, 60,
+                                   &err),
+                  0)
+            << err;
+    EXPECT_EQ(test::fileText(dir.str() + "a.png"), test::fileText(dir.str() + "b.png"));
+    const Picture p = readPng(dir.str() + "a.png");
+    ASSERT_EQ(p.w, 200);
+    ASSERT_EQ(p.h, 100);
+    auto red = [&](float x, float y) {
+        return static_cast<int>(p.rgba[4 * (static_cast<size_t>(y * p.h) * p.w + static_cast<size_t>(x * p.w))]);
+    };
+    EXPECT_EQ(red(0.3f, 0.3f), 255);              // inside the warped slice, right of the ramp
+    EXPECT_EQ(red(0.8f, 0.2f), 0);                // above its slanted top edge
+    EXPECT_EQ(red(0.8f, 0.35f), 255);             // just below it
+    EXPECT_EQ(red(0.05f, 0.5f), 0);               // left of the slice
+    EXPECT_EQ(red(0.5f, 0.5f), 0);                // the mask
+    EXPECT_NEAR(red(0.125f, 0.5f), 128, 6);       // half-way up the ramp (gamma 1)
+}
+
+}  // namespace
+}  // namespace zul
