@@ -268,8 +268,9 @@ vec4 buddy(vec2 uv, float zoom, float t) {
     q = rot(lean) * q + hips;
     q.y = 0.31 + (q.y - 0.31) / (1.0 - squash);
     q.x /= 1.0 + squash;
-    vec2 hipL = hips + vec2(sway - 0.09, -hop - 0.02);
-    vec2 hipR = hips + vec2(sway + 0.09, -hop - 0.02);
+    // Limbs, ears, eyes and side hearts never cross the middle, so each pixel draws those of its own side.
+    float ps = p.x < 0.0 ? -1.0 : 1.0;
+    float qs = q.x < 0.0 ? -1.0 : 1.0;
 
     vec4 f = vec4(0.0);
     // shadow on the floor, smaller while in the air
@@ -278,30 +279,21 @@ vec4 buddy(vec2 uv, float zoom, float t) {
     // legs and sneakers (colour B), planted
     vec3 bodyCol = uColA;
     vec3 dark = uColA * 0.72;
-    f = budPart(f, min(sdSeg(p, hipL, vec2(-0.1, 0.37)), sdSeg(p, hipR, vec2(0.1, 0.37))) - 0.03, dark);
-    float shoe = min(budEllipseD(p, vec2(-0.115, 0.385), vec2(0.075, 0.038)), budEllipseD(p, vec2(0.115, 0.385), vec2(0.075, 0.038)));
-    shoe = max(shoe, p.y - 0.405);
+    f = budPart(f, sdSeg(p, hips + vec2(sway + ps * 0.09, -hop - 0.02), vec2(ps * 0.1, 0.37)) - 0.03, dark);
+    float shoe = max(budEllipseD(p, vec2(ps * 0.115, 0.385), vec2(0.075, 0.038)), p.y - 0.405);
     f = budPart(f, shoe, uColB);
     f = budBlend(f, vec3(1.0), 0.8 * budCover(max(shoe + 0.012, abs(p.y - 0.395) - 0.006)));   // soles
 
     // ears: flop with the dance, perk up on the beat
-    for (int i = 0; i < 2; i++) {
-        float side = i == 0 ? -1.0 : 1.0;
-        float a = (0.42 + 0.38 * sin(uDance + side * 0.9)) * (1.0 - 0.75 * beat) + 0.08;
-        vec2 root = vec2(side * 0.1, -0.16);
-        f = budPart(f, budEarD(q, root, a, side, 1.0), bodyCol);
-        f = budBlend(f, mix(uColB, vec3(1.0), 0.25), 0.9 * budCover(budEarD(q, root, a, side, 0.55)));
-    }
+    float ea = (0.42 + 0.38 * sin(uDance + qs * 0.9)) * (1.0 - 0.75 * beat) + 0.08;
+    f = budPart(f, budEarD(q, vec2(qs * 0.1, -0.16), ea, qs, 1.0), bodyCol);
+    f = budBlend(f, mix(uColB, vec3(1.0), 0.25), 0.9 * budCover(budEarD(q, vec2(qs * 0.1, -0.16), ea, qs, 0.55)));
 
     // arms wave in turn
-    for (int i = 0; i < 2; i++) {
-        float side = i == 0 ? -1.0 : 1.0;
-        float w = 0.5 + 0.5 * sin(uDance + (i == 0 ? 0.0 : 3.14159));
-        float a = mix(0.45, 2.55, w * (0.35 + 0.65 * en)) + 0.18 * sin(uDance * 2.0 + side);
-        vec2 sh = vec2(side * 0.205, 0.07);
-        vec2 hand = sh + vec2(side * sin(a), cos(a)) * 0.12;
-        f = budPart(f, budLimbD(q, sh, hand, 0.03, 0.042), bodyCol);
-    }
+    float wave = 0.5 - 0.5 * qs * sin(uDance);                   // the left arm is up while the right is down
+    float aa = mix(0.45, 2.55, wave * (0.35 + 0.65 * en)) + 0.18 * sin(uDance * 2.0 + qs);
+    vec2 shoulder = vec2(qs * 0.205, 0.07);
+    f = budPart(f, budLimbD(q, shoulder, shoulder + vec2(qs * sin(aa), cos(aa)) * 0.12, 0.03, 0.042), bodyCol);
 
     // the body: a soft pear, lit from the upper left, with a rim of shade
     vec2 bc = vec2(0.0, 0.045);
@@ -315,7 +307,7 @@ vec4 buddy(vec2 uv, float zoom, float t) {
 
     // tummy patch with the logo
     float tum = budEllipseD(q, vec2(0.0, 0.175), vec2(0.135, 0.115));
-    f = budBlend(f, mix(bodyCol, vec3(1.0), 0.55), budCover(tum));
+    f = budBlend(f, mix(uColB, vec3(1.0), 0.62), budCover(tum));
     vec2 lu = (q - vec2(0.0, 0.175)) / 0.17 + 0.5;
     if (all(greaterThan(lu, vec2(0.0))) && all(lessThan(lu, vec2(1.0)))) {
         vec4 logo = texture(uLogo, lu);
@@ -332,19 +324,14 @@ vec4 buddy(vec2 uv, float zoom, float t) {
     look *= vec2(0.014, 0.009);
     float blink = 1.0 - smoothstep(0.0, 0.025, abs(fract(uClock / 3.7) - 0.5));
     float happy = smoothstep(0.12, 0.13, squash);
-    for (int i = 0; i < 2; i++) {
-        float side = i == 0 ? -1.0 : 1.0;
-        vec2 ec = vec2(side * 0.085, -0.045);
-        vec2 er = vec2(0.04, mix(0.056, 0.006, blink));
-        float eye = budEllipseD(q, ec + look, er);
-        f = budBlend(f, gBudInk, budCover(eye) * (1.0 - happy));
-        float spark = min(length(q - ec - look - vec2(-0.013, -0.022) * (1.0 - blink)) - 0.013,
-                          length(q - ec - look - vec2(0.014, 0.02)) - 0.006);
-        f = budBlend(f, vec3(1.0), budCover(spark) * (1.0 - happy) * (1.0 - blink));
-        vec2 hq = q - ec - vec2(0.0, 0.02);
-        float arc = max(abs(length(hq) - 0.036) - 0.009, hq.y);
-        f = budBlend(f, gBudInk, budCover(arc) * happy);
-    }
+    vec2 ec = vec2(qs * 0.085, -0.045);
+    float eye = budEllipseD(q, ec + look, vec2(0.04, mix(0.056, 0.006, blink)));
+    f = budBlend(f, gBudInk, budCover(eye) * (1.0 - happy));
+    float spark = min(length(q - ec - look - vec2(-0.013, -0.022) * (1.0 - blink)) - 0.013,
+                      length(q - ec - look - vec2(0.014, 0.02)) - 0.006);
+    f = budBlend(f, vec3(1.0), budCover(spark) * (1.0 - happy) * (1.0 - blink));
+    vec2 hq = q - ec - vec2(0.0, 0.02);
+    f = budBlend(f, gBudInk, budCover(max(abs(length(hq) - 0.036) - 0.009, hq.y)) * happy);
 
     // mouth: a smile that opens on the beat
     float open = smoothstep(0.12, 0.55, beat);
@@ -357,11 +344,11 @@ vec4 buddy(vec2 uv, float zoom, float t) {
 
     // hearts float up while the music has energy
     float love = smoothstep(0.3, 0.42, en);
-    for (int i = 0; i < 3; i++) {
-        float fi = float(i);
+    for (int i = 0; i < 2; i++) {                               // the heart of this side, then the top one
+        float fi = i == 0 ? 0.5 + 0.5 * ps : 2.0;
         float ph = fract(t * 0.28 + fi / 3.0);
-        vec2 hc = i == 2 ? vec2(0.03 * sin(ph * 7.0), -0.36 - ph * 0.16)
-                         : vec2((fi * 2.0 - 1.0) * (0.34 + 0.035 * sin(ph * 8.0 + fi)), 0.02 - ph * 0.4);
+        vec2 hc = i == 1 ? vec2(0.03 * sin(ph * 7.0), -0.36 - ph * 0.16)
+                         : vec2(ps * (0.34 + 0.035 * sin(ph * 8.0 + fi)), 0.02 - ph * 0.4);
         float fade = (1.0 - smoothstep(0.65, 1.0, ph)) * love;
         float s = (0.05 + 0.03 * ph + 0.015 * beat) * smoothstep(0.0, 0.12, ph) + 0.001;   // pops in, fades out
         float hd = budHeartD(p, hc, s);
@@ -493,13 +480,13 @@ vec3 xmasBall(vec3 c, vec2 n, float metal) {
 }
 
 // A small bulb of colour c and brightness on, at offset q from its centre, radius r, laid over the
-// colour under it: glass with a hot core, a halo, and a wider haze scaled by haze (0 keeps the light
-// within about three radii).
+// colour under it: glass that keeps some colour when dim, a hot core, a halo within three radii and
+// a haze within four, scaled by haze.
 vec3 xmasBulb(vec3 under, vec2 q, float r, vec3 c, float on, float haze) {
     float d = length(q);
     float glass = 1.0 - smoothstep(r - uAA, r + uAA, d);
-    vec3 lit = c * on * (0.55 + 0.45 * smoothstep(r, 0.0, d)) + vec3(1.0) * on * 0.5 * smoothstep(r * 0.7, 0.0, length(q + vec2(0.25, 0.3) * r));
-    vec3 halo = c * on * (0.45 * exp(-d / r * 1.3) * (1.0 - smoothstep(2.0 * r, 3.0 * r, d)) + haze * 0.12 * exp(-d / r * 0.3));
+    vec3 lit = c * (0.3 + 0.7 * on) * (1.0 - 0.45 * smoothstep(0.0, r, d)) + vec3(1.0) * on * 0.5 * (1.0 - smoothstep(0.0, r * 0.7, length(q + vec2(0.25, 0.3) * r)));
+    vec3 halo = c * on * (0.45 * exp(-d / r * 1.3) * (1.0 - smoothstep(2.0 * r, 3.0 * r, d)) + haze * 0.15 * exp(-d / r * 0.5) * (1.0 - smoothstep(2.5 * r, 4.0 * r, d)));
     return mix(under, lit, glass) + halo * (1.0 - glass);
 }
 )";

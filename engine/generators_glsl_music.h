@@ -1,6 +1,6 @@
 // engine/generators_glsl_music.h: bodies of the "Music" generators (10 Spectrum, 13 Wave,
 // 25 Radial EQ, 27 Glitch, 28 Beat ripple, 37 Mervok Buddy, 45 Scope, 46 LED meter), which follow
-// the audio analysis. Bodies still to be drawn show colour A (kPlaceholderBody).
+// the audio analysis. The figure's drawing functions live in kBuddy (generators_glsl.h).
 #pragma once
 
 #include "engine/generators_glsl.h"
@@ -25,11 +25,12 @@ inline constexpr const char* kBodyBuddy = R"(
     gCut = f.a;
     return f.rgb;
 )";
+
 // Bars around a ring, mirrored left and right (lows at the bottom, highs at the top), slowly
 // turning; the ring grows on the beat and a shock ring runs out from it. Without sound the bars
 // keep a small breathing wave.
 inline constexpr const char* kBodyRadialEq = R"(
-    vec2 p = (uv - 0.5) * vec2(uAspect, 1.0);
+    vec2 p = (uv - 0.5) * vec2(max(uAspect, 1.0), max(1.0 / uAspect, 1.0));   // the shorter side spans 1
     p.y = -p.y;
     float r = length(p);
     float n = 2.0 * floor(8.0 + sc * 1.6);               // bars around the ring
@@ -41,7 +42,7 @@ inline constexpr const char* kBodyRadialEq = R"(
     float x = (1.0 - abs(ac) / 3.14159) * 8.0 - 0.5;       // band position, lows at the bottom
     float i0 = clamp(floor(x), 0.0, 7.0);
     float lev = mix(band((i0 + 0.5) / 8.0), band((min(i0 + 1.0, 7.0) + 0.5) / 8.0), smoothstep(0.0, 1.0, clamp(x - i0, 0.0, 1.0)));
-    float idle = 0.03 * (0.55 + 0.45 * sin(k * 0.9 + t * 2.3)) * (0.5 + 0.5 * sin(k * 0.37 - t * 1.1));
+    float idle = 0.045 * (0.5 + 0.5 * sin(k * 0.9 + t * 2.3)) * (0.45 + 0.55 * sin(k * 0.37 - t * 1.1));
     float R = 0.2 * (1.0 + 0.22 * uBeat + 0.08 * uBass);
     float len = 0.012 + idle + 0.24 * lev;
     float hw = 3.14159 * R / n * 0.55;                   // half the width of a bar
@@ -86,17 +87,17 @@ inline constexpr const char* kBodyGlitch = R"(
         float hc = hash(vec2(cell, row + tick * jump * 13.0));
         vec3 c = hc < 0.36 ? uColA : hc < 0.7 ? uColB : hc < 0.9 ? mix(uColA, uColB, 0.5) * 0.12 : vec3(0.9);
         float fx = fract(x);
-        float inner = step(0.5, fract(fx * (1.0 + floor(hc * 4.0)) ));  // finer stripes in some blocks
+        float inner = step(0.5, fract(fx * (1.0 + floor(hc * 4.0))));   // finer stripes in some blocks
         c *= mix(1.0, 0.55, inner * step(0.6, hash(vec2(cell, row + 9.0))));
         c3[i] = c;
     }
     vec3 col = vec3(c3[2].r, c3[1].g, c3[0].b);
     float fy = fract(uv.y * rows);
-    col *= 0.78 + 0.22 * smoothstep(0.0, 0.08, fy) * smoothstep(1.0, 0.92, fy);   // dark seams between rows
-    col *= 0.88 + 0.12 * sin(uv.y * 900.0 / max(uAspect, 0.5));                    // scan lines
+    col *= 0.78 + 0.22 * smoothstep(0.0, 0.08, fy) * (1.0 - smoothstep(0.92, 1.0, fy));   // dark seams between rows
+    col *= 0.88 + 0.12 * sin(uv.y * 900.0);                                       // scan lines
     float noise = hash(vec2(floor(uv.x * 120.0), floor(uv.y * 90.0) + tick));
     col = mix(col, vec3(noise), jump * step(0.93, hash(vec2(tear, tick))) * 0.7); // static in torn slices
-    col *= 0.85 + 0.3 * smoothstep(0.12, 0.0, abs(fract(uv.y * 0.5 - t * 0.23) - 0.5));   // a rolling bright band
+    col *= 0.85 + 0.3 * (1.0 - smoothstep(0.0, 0.12, abs(fract(uv.y * 0.5 - t * 0.23) - 0.5)));   // a rolling bright band
     col += uBeat * 0.2 * jump;
     return col;
 )";
@@ -183,7 +184,7 @@ inline constexpr const char* kBodyLedMeter = R"(
     float i0 = clamp(floor(x), 0.0, 7.0);
     float lev = mix(band((i0 + 0.5) / 8.0), band((min(i0 + 1.0, 7.0) + 0.5) / 8.0), clamp(x - i0, 0.0, 1.0));
     lev *= 0.85 + 0.15 * sin(id.x * 2.7 + t * 3.0);
-    float idle = 0.1 * pow(0.5 + 0.5 * sin(t * 1.7 - id.x * 0.45), 3.0) + 0.04;
+    float idle = 0.2 * pow(0.5 + 0.5 * sin(t * 1.7 - id.x * 0.45), 3.0) + 0.05;
     lev = max(lev, idle);
     float n = floor(lev * rows + 0.5);                        // LEDs lit in this column
     float lit = step(id.y + 0.5, n);
@@ -195,7 +196,7 @@ inline constexpr const char* kBodyLedMeter = R"(
     vec3 col = vec3(0.015);
     col += c * inside * mix(0.09, 1.0 + 0.5 * peak * lit, lit);
     col += c * lit * 0.35 * exp(-max(d, 0.0) / (min(cell.x, cell.y) * 0.15));
-    col += vec3(1.0) * inside * lit * 0.15 * peak * smoothstep(0.0, -min(cell.x, cell.y) * 0.3, d);
+    col += vec3(1.0) * inside * lit * 0.15 * peak * (1.0 - smoothstep(-min(cell.x, cell.y) * 0.3, 0.0, d));
     return col;
 )";
 

@@ -174,7 +174,7 @@ bool finite(const std::vector<float>& a) {
 class GeneratorLook : public ::testing::TestWithParam<int> {};
 
 TEST_P(GeneratorLook, FollowsItsRow) {
-    if (!test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display";
+    ZUL_REQUIRE_GL();
     static Engine engine;
     const int g = GetParam();
     const Expect& x = kExpect[g];

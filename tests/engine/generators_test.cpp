@@ -243,7 +243,7 @@ Engine& warmed() {
 class GeneratorGl : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display";
+        if (!test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display: " << test::glFailure();
         Engine& e = warmed();
         restoreReactions(e, Reactions{});
         e.audio.running = false;

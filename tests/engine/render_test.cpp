@@ -29,7 +29,7 @@ struct Render : ::testing::Test {
     test::TempDir dir;
     Engine* e = nullptr;
     void SetUp() override {
-        if (!test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display";
+        if (!test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display: " << test::glFailure();
         e = &engine();
         e->comp = Composition{};
         e->comp.width = 64;

@@ -24,7 +24,7 @@ struct OutputDraw : ::testing::Test {
     GLname gradient = 0, white = 0, red = 0, blueHalf = 0;
 
     void SetUp() override {
-        if (!test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display";
+        if (!test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display: " << test::glFailure();
         // Composition of 64 x 64 where red = x and green = y (y down), stored bottom row first.
         std::vector<uint8_t> px(64 * 64 * 4);
         for (int j = 0; j < 64; ++j)
@@ -223,7 +223,7 @@ TEST_F(OutputDraw, GridOverlayMarksTheEditedSlicesPoints) {
 
 TEST(OutputWindows, SwitchingOnOpensATitledWindowAndClosingSwitchesOff) {
     GLFWwindow* editor = test::glWindow();
-    if (!editor) GTEST_SKIP() << "no OpenGL 3.3 display";
+    if (!editor) GTEST_SKIP() << "no OpenGL 3.3 display: " << test::glFailure();
     Outputs outputs;
     Screen& screen = outputs.addScreen();  // Xvfb has one display: a plain window
     EXPECT_EQ(screen.monitor, -1);

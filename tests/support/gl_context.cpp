@@ -3,6 +3,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "engine/gl.h"
 #include "engine/gl_objects.h"
 
@@ -17,9 +21,20 @@ static void hiddenCoreHints() {
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 }
 
+static std::string gLastError;
+
+const std::string& glFailure() { return gLastError; }
+
 GLFWwindow* glWindow() {
     static GLFWwindow* window = [] {
-        if (!glfwInit()) return static_cast<GLFWwindow*>(nullptr);
+        glfwSetErrorCallback([](int code, const char* text) { gLastError = std::to_string(code) + ": " + text; });
+        // Under a loaded Xvfb, opening the display now and then fails at the first try.
+        bool up = false;
+        for (int attempt = 0; attempt < 10 && !up; ++attempt) {
+            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            up = glfwInit();
+        }
+        if (!up) return static_cast<GLFWwindow*>(nullptr);
         hiddenCoreHints();
         GLFWwindow* w = glfwCreateWindow(64, 64, "test", nullptr, nullptr);
         if (!w) return w;

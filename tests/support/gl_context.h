@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct GLFWwindow;
@@ -12,6 +13,8 @@ namespace zul::test {
 // Makes (once) and makes current the shared hidden window; loads the entry points.
 // Returns null when no display or no OpenGL 3.3 is available.
 GLFWwindow* glWindow();
+// Why the window could not be made (the window library's last error).
+const std::string& glFailure();
 // A second hidden window whose context shares objects with glWindow()'s, as output windows do.
 GLFWwindow* makeSharedWindow();
 
@@ -23,5 +26,5 @@ std::vector<uint8_t> pixelAt(int x, int y);
 // Skips a test when there is no OpenGL context to be had (no display).
 #define ZUL_REQUIRE_GL()                                              \
     do {                                                              \
-        if (!::zul::test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display"; \
+        if (!::zul::test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display: " << ::zul::test::glFailure(); \
     } while (0)

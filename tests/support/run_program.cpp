@@ -73,10 +73,19 @@ std::string stderrOf(const Process& p) {
 
 int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
                std::string* stderrText) {
-    Process p = startProgram(args, env);
-    int status = waitProgram(p, seconds);
-    if (stderrText) *stderrText = stderrOf(p);
-    unlink(p.stderrPath.c_str());
+    // Under a loaded Xvfb, opening the display now and then fails at the first try: that run says
+    // so and is tried again; every other outcome is the program's own.
+    int status = -1;
+    std::string text;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Process p = startProgram(args, env);
+        status = waitProgram(p, seconds);
+        text = stderrOf(p);
+        unlink(p.stderrPath.c_str());
+        if (text.find("could not start its window system") == std::string::npos) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    if (stderrText) *stderrText = text;
     return status;
 }
 
