@@ -179,8 +179,8 @@ vec3 seeThrough(vec3 c) {
 // its own units: the shorter side of the picture spans 1, y down, feet near y = 0.39. Its feet stay
 // planted; everything above them hops, leans and squashes as one, so its parts are drawn in "body
 // space" (the figure before those moves). The spring peaks near 0.08 after a beat, so the squash
-// is twice the spring position (still clamped to +-0.22) and the eyes turn happy
-// when that squash passes about 0.13.
+// is twice the spring position (still clamped to +-0.22) and the eyes turn happy when that squash
+// passes about 0.13.
 inline constexpr const char* kBuddy = R"(
 uniform sampler2D uLogo;   // the maker's logo, premultiplied
 uniform float uDance;      // dance phase in radians; a beat lands on every multiple of pi
@@ -472,11 +472,11 @@ vec3 xmasBall(vec3 c, vec2 n, float metal) {
     vec3 nn = vec3(n.x, -n.y, z);
     vec3 l = normalize(vec3(-0.5, 0.65, 0.6));
     float diff = max(dot(nn, l), 0.0);
-    float spec = pow(max(dot(reflect(-l, nn), vec3(0.0, 0.0, 1.0)), 0.0), 36.0);
+    float specular = pow(max(dot(reflect(-l, nn), vec3(0.0, 0.0, 1.0)), 0.0), 36.0);
     float rim = pow(1.0 - z, 2.0);
     vec3 col = c * (0.18 + 0.82 * diff) + c * rim * (0.35 + 0.4 * metal);
     col = mix(col, col * (0.7 + 0.6 * smoothstep(-0.2, 0.5, nn.y)), metal);   // metal mirrors a light sky, dark floor
-    return col + vec3(1.0) * spec * (0.7 + 0.3 * metal);
+    return col + vec3(1.0) * specular * (0.7 + 0.3 * metal);
 }
 
 // A small bulb of colour c and brightness on, at offset q from its centre, radius r, laid over the

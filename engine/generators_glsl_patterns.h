@@ -167,8 +167,8 @@ inline constexpr const char* kBodyCells = R"(
     float inner = smoothstep(0.0, 0.35, wallD);
     // Each cell is a lit dome: brighter towards its seed, with a highlight up and to the left.
     float dome = 1.0 - clamp(sqrt(d1) * 0.9, 0.0, 1.0);
-    float spec = pow(clamp(1.0 - length(toSeed + vec2(0.12, 0.12)) * 2.2, 0.0, 1.0), 4.0);
-    vec3 col = base * (0.25 + 0.85 * dome) * inner + vec3(1.0) * spec * 0.35 * inner;
+    float specular = pow(clamp(1.0 - length(toSeed + vec2(0.12, 0.12)) * 2.2, 0.0, 1.0), 4.0);
+    vec3 col = base * (0.25 + 0.85 * dome) * inner + vec3(1.0) * specular * 0.35 * inner;
     float wall = 1.0 - smoothstep(0.0, 0.06 + 1.5 * px, wallD);
     col += mix(uColA, uColB, 0.5) * 0.15 * wall;
     return col;

@@ -337,14 +337,14 @@ inline constexpr const char* kBodyCrystal = R"(
     vec3 L = normalize(vec3(0.8 * cos(t * 0.37), 0.8 * sin(t * 0.29), 0.9));
     float dif = max(dot(n, L), 0.0);
     vec3 rf = normalize(reflect(vec3(p * 0.8, -1.0), n));
-    float spec = pow(max(dot(rf, L), 0.0), 40.0);
+    float specular = pow(max(dot(rf, L), 0.0), 40.0);
     float tint = cornerHash(cid + vec2(7.7, 2.2));
     vec3 glass = mix(uColB, mix(uColB, uColA, 0.4), tint * 0.7);
     vec3 c = glass * (0.05 + 0.85 * dif * dif * dif);
     // Each facet mirrors a bright sky edge that sweeps slowly: a crisp light and dark split per facet.
     float edgeLine = rf.y + 0.4 * rf.x + 0.25 * sin(t * 0.23);
     c += mix(glass, vec3(1.0), 0.15) * 0.3 * smoothstep(-0.015, 0.015, edgeLine) * (1.0 - 0.6 * sqrt(md));
-    c += mix(glass, vec3(1.0), 0.7) * spec * 1.6;
+    c += mix(glass, vec3(1.0), 0.7) * specular * 1.6;
     // Cracks, with energy pulsing along them.
     float aa = uAA * k;
     float w = 0.008 + 0.04 * uBeat;
