@@ -228,7 +228,7 @@ TEST_F(Render, LetterTextureSizesAndReuse) {
     Clip two;
     e->setText(two, "AB\r\nA");
     const GLname tex = e->textTexture(two);
-    EXPECT_EQ(two.textHeight, 2 * (oneLine - 24) + 24 + (oneLine - 24) % 1);
+    EXPECT_NEAR(two.textHeight, 2 * (oneLine - 24) + 24, 1);  // two line pitches; the pitch is fractional
     Clip one;
     e->setText(one, "AB");
     e->textTexture(one);
