@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/command_line.h"
+#include "app/command_line.h"
 #include "core/paths.h"
 #include "tests/files/files_test_support.h"
 #include "tests/support/run_program.h"

@@ -1,4 +1,4 @@
-// core/dev_shots_effects.cpp: the effect contact sheet: every effect at its defaults over the
+// app/dev_shots_effects.cpp: the effect contact sheet: every effect at its defaults over the
 // reference card, labelled with its index and name, saved as DIR/effects.png. Main thread, the
 // editor's context current. Builds every effect program first, so the report's failures are complete.
 #include <nlohmann/json.hpp>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app.h"
-#include "core/dev_shots.h"
+#include "app/dev_shots.h"
 #include "core/png.h"
 #include "engine/effects.h"
 #include "engine/reference_card.h"

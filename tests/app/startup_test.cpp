@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "core/app.h"
-#include "core/frame_work.h"
+#include "app/frame_work.h"
 #include "core/paths.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "tests/support/temp_dir.h"
 
 namespace zul {

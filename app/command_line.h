@@ -1,4 +1,4 @@
-// core/command_line.h: the program's options.
+// app/command_line.h: the program's options.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// core/dev_tools.cpp: see dev_tools.h. Main thread, editor context current.
-#include "core/dev_tools.h"
+// app/dev_tools.cpp: see dev_tools.h. Main thread, editor context current.
+#include "app/dev_tools.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -12,10 +12,10 @@
 
 #include "control/artnet.h"
 #include "core/app.h"
-#include "core/command_line.h"
-#include "core/dev_convert.h"
-#include "core/dev_shots.h"
-#include "core/frame_work.h"
+#include "app/command_line.h"
+#include "app/dev_convert.h"
+#include "app/dev_shots.h"
+#include "app/frame_work.h"
 #include "core/paths.h"
 #include "core/png.h"
 #include "engine/gl.h"

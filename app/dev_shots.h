@@ -1,4 +1,4 @@
-// core/dev_shots.h: the contact sheets that `--shots DIR` writes, one function per subject.
+// app/dev_shots.h: the contact sheets that `--shots DIR` writes, one function per subject.
 // Each writes its pictures into `dir` and adds its counts to the report saved as DIR/shots.json.
 #pragma once
 

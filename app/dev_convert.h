@@ -1,4 +1,4 @@
-// core/dev_convert.h: the show-file developer tools: --convert (read a show and write it again)
+// app/dev_convert.h: the show-file developer tools: --convert (read a show and write it again)
 // and --render (a headless, repeatable picture of a show at a given time). Main thread, hidden
 // editor window current; messages go to standard error.
 #pragma once

@@ -1,5 +1,5 @@
-// core/software_gl.cpp: see software_gl.h. Linux form: LIBGL_ALWAYS_SOFTWARE and posix_spawn.
-#include "core/software_gl.h"
+// app/software_gl.cpp: see software_gl.h. Linux form: LIBGL_ALWAYS_SOFTWARE and posix_spawn.
+#include "app/software_gl.h"
 
 #include <spawn.h>
 #include <unistd.h>

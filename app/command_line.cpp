@@ -1,5 +1,5 @@
-// core/command_line.cpp: see command_line.h.
-#include "core/command_line.h"
+// app/command_line.cpp: see command_line.h.
+#include "app/command_line.h"
 
 namespace zul {
 

@@ -1,4 +1,4 @@
-// core/dev_tools.h: the command-line developer modes (self-test, screenshots, demo video, mapper
+// app/dev_tools.h: the command-line developer modes (self-test, screenshots, demo video, mapper
 // conversion). They run after the engine is ready, in a hidden editor window, and print to
 // standard error; no box ever appears.
 #pragma once

@@ -1,4 +1,4 @@
-// core/software_gl.h: the slower, driver-independent OpenGL (Mesa's software rasteriser) used
+// app/software_gl.h: the slower, driver-independent OpenGL (Mesa's software rasteriser) used
 // when the graphics driver cannot give an OpenGL 3.3 context.
 #pragma once
 

@@ -1,4 +1,4 @@
-// core/dev_shots_generators.cpp: the generator contact sheet of `--shots DIR`: every generator at
+// app/dev_shots_generators.cpp: the generator contact sheet of `--shots DIR`: every generator at
 // 2 s and at 7 s, labelled, plus one picture per generator. Main thread, editor context current.
 #include <stb_truetype.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/app.h"
-#include "core/dev_shots.h"
+#include "app/dev_shots.h"
 #include "core/paths.h"
 #include "core/png.h"
 #include "engine/generators.h"

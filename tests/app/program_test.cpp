@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/paths.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,5 +1,5 @@
-// core/frame_work.cpp: see frame_work.h. Main thread.
-#include "core/frame_work.h"
+// app/frame_work.cpp: see frame_work.h. Main thread.
+#include "app/frame_work.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-// core/startup.cpp: start-up, the main loop and the ordered shutdown; see startup.h.
+// app/startup.cpp: start-up, the main loop and the ordered shutdown; see startup.h.
 // --- Signals  --- Frames  --- Start-up  --- Main loop  --- Shutdown
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -15,13 +15,13 @@
 
 #include "control/artnet.h"
 #include "core/app.h"
-#include "core/command_line.h"
-#include "core/dev_tools.h"
+#include "app/command_line.h"
+#include "app/dev_tools.h"
 #include "core/dialogs.h"
-#include "core/frame_work.h"
+#include "app/frame_work.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/software_gl.h"
+#include "app/software_gl.h"
 #include "core/window_theme.h"
 #include "engine/gl.h"
 #include "engine/generators.h"

@@ -1,4 +1,4 @@
-// core/startup.h: the program from start to exit: start-up, the main loop and the ordered
+// app/startup.h: the program from start to exit: start-up, the main loop and the ordered
 // shutdown. Main thread; every OpenGL call of the program happens on it.
 #pragma once
 

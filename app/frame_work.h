@@ -1,4 +1,4 @@
-// core/frame_work.h: per-frame bookkeeping between the engine's update and its render.
+// app/frame_work.h: per-frame bookkeeping between the engine's update and its render.
 #pragma once
 
 namespace zul {

@@ -1,6 +1,6 @@
-// core/dev_convert.cpp: see dev_convert.h. The render uses no wall clock, no audio and no Art-Net,
+// app/dev_convert.cpp: see dev_convert.h. The render uses no wall clock, no audio and no Art-Net,
 // so the same show and time always give the same picture.
-#include "core/dev_convert.h"
+#include "app/dev_convert.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/app.h"
-#include "core/command_line.h"
-#include "core/frame_work.h"
+#include "app/command_line.h"
+#include "app/frame_work.h"
 #include "core/png.h"
 #include "files/show_file.h"
 

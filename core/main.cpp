@@ -1,4 +1,0 @@
-// core/main.cpp: the program's entry point.
-#include "core/startup.h"
-
-int main(int argc, char** argv) { return zul::runApp(argc, argv); }
