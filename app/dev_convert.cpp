@@ -1,5 +1,5 @@
-// app/dev_convert.cpp: see dev_convert.h. The render uses no wall clock, no audio and no Art-Net,
-// so the same show and time always give the same picture.
+// app/dev_convert.cpp: see dev_convert.h. The render uses no wall clock and no audio, so the same
+// show and time always give the same picture; Art-Net runs as in the main loop, on engine time.
 #include "app/dev_convert.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "control/artnet.h"
 #include "core/app.h"
 #include "app/command_line.h"
 #include "app/frame_work.h"
@@ -82,6 +83,7 @@ int renderShowTool(App& app, const CommandLine& cl) {
         app.engine.update(dt);
         frameWork(app, dt);
         app.engine.render();
+        artNetStep(app);
     }
 
     std::vector<uint8_t> pixels;

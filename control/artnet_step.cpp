@@ -1,0 +1,59 @@
+// control/artnet_step.cpp: the main loop's Art-Net step: listening follows the settings, the
+// console's channels drive the show, the pixel strip goes out. Main thread, GL context current.
+#include <string>
+#include <vector>
+
+#include "control/artnet.h"
+#include "control/artnet_console.h"
+#include "core/app.h"
+
+namespace zul {
+
+static constexpr double kSendInterval = 0.025;  // seconds of engine time: at most 40 strips a second
+
+static void followListenSetting(ArtNet& net, const ArtNetSettings& s) {
+    if (!s.inOn) {
+        if (net.listening()) net.stopIn();
+        return;
+    }
+    // A show opened while listening may name another universe. A failed start is tried again
+    // on the next frame.
+    if (!net.listening() || net.listenUniverse() != s.inUniverse) net.startIn(s.inUniverse);
+}
+
+bool sendPixelStrip(ArtNet& net, const std::string& ip, int firstUniverse, const uint8_t* rgba, int pixels,
+                    float gain) {
+    DmxChannels buffer;
+    std::string failure;
+    for (int u = 0; u < pixels; u += kPixelsPerUniverse) {
+        const int count = packPixelUniverse(rgba, pixels, u, gain, buffer);
+        if (!net.send(ip, firstUniverse + u / kPixelsPerUniverse, buffer.data(), count) && failure.empty())
+            failure = net.error;
+    }
+    if (failure.empty()) return true;
+    net.error = failure;
+    return false;
+}
+
+static void sendPixels(App& app, const ArtNetSettings& s) {
+    Engine& e = app.engine;
+    app.artNetSentAt = e.time;
+    std::vector<uint8_t> strip;
+    e.readback(s.pixels, 1, strip);
+    sendPixelStrip(app.artNet, s.outIp, s.outUniverse, strip.data(), s.pixels, e.masterGain());
+}
+
+void artNetStep(App& app) {
+    Engine& e = app.engine;
+    const ArtNetSettings& s = e.comp.artnet;
+    followListenSetting(app.artNet, s);
+    if (!app.artNet.listening()) {
+        resetConsole(e);
+    } else {
+        DmxChannels channels;
+        if (app.artNet.latest(channels)) applyConsole(e, app.artNetColumn, channels, s.inProfile, s.inStart);
+    }
+    if (s.outOn && e.time - app.artNetSentAt >= kSendInterval) sendPixels(app, s);
+}
+
+}  // namespace zul
