@@ -263,9 +263,9 @@ int runApp(int argc, char** argv) {
     float scaleX = 1, scaleY = 1;
     glfwGetWindowContentScale(window, &scaleX, &scaleY);
     app->uiScale = scaleX;
-    ui::setupUi(*app, scaleX);
+    setupUi(*app, scaleX);
     if (!tool) loadSettings(*app);
-    ui::applyTheme(*app);
+    applyTheme(*app);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330");
     glfwSetDropCallback(window, onDrop);

@@ -1,10 +1,32 @@
-// ui/main_window.h: the whole editor window, drawn once per frame.
+// ui/main_window.h: the whole editor window drawn once per frame, and the show and media flows
+// that the toolbar, the shortcuts and dropped files share.
 #pragma once
+
+#include <string>
 
 namespace zul {
 struct App;
 
-// Between the start and the end of a user-interface frame.
+// Between the start and the end of a user-interface frame, after the engine rendered.
 void drawUi(App& app);
 
+namespace ui {
+
+// Saves the show; without `ask` and with a known showPath it saves there without asking.
+void saveShowAs(App& app, bool ask);
+// Asks for a show file (ours or a Mervok Mapper show) and opens it.
+void openShow(App& app);
+// Opens a show file and says what happened: "Opened <stem>", the import message, or the error.
+// `importSuffix` ends the message of an imported mapper show.
+void openShowFile(App& app, const std::string& path, const char* importSuffix);
+// Loads a video or picture into the selected slot and plays it; nothing without a selected slot.
+void loadIntoSelected(App& app, const std::string& path);
+// The Browser's search test: true when the search text is empty or occurs in `name`, ignoring case.
+bool matches(const std::string& name);
+// The Browser's search text (63 characters at most).
+std::string& browserFilter();
+// A dropped path that opens as a show: longer than 5 characters and ending in ".json" in any case.
+bool isShowDrop(const std::string& path);
+
+}  // namespace ui
 }  // namespace zul

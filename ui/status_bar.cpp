@@ -1,0 +1,92 @@
+// ui/status_bar.cpp: the thin strip across the bottom of the editor: lights for outputs, audio and
+// MIDI, the show's name with its autosave time, and the frame statistics. Main thread.
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/app.h"
+#include "core/paths.h"
+#include "engine/gl.h"
+#include "ui/common.h"
+#include "ui/windows.h"
+
+namespace zul::ui {
+
+static constexpr uint32_t kDimU = IM_COL32(70, 78, 92, 255);
+static const ImVec4 kFaint(0.4f, 0.45f, 0.52f, 1);
+
+// One item: a status light, then the text; items stand 18 px apart.
+static void item(uint32_t light, const ImVec4& colour, const char* text, bool first = false) {
+    if (!first) ImGui::SameLine(0, 18 * S);
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    const float midY = p.y + ImGui::GetTextLineHeight() / 2 + 1;
+    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(p.x + 4 * S, midY), 3.5f * S, light);
+    ImGui::Dummy(ImVec2(10 * S, 0));
+    ImGui::SameLine(0, 4 * S);
+    ImGui::TextColored(colour, "%s", text);
+}
+
+static const char* renderer() {
+    static std::string name;
+    if (name.empty()) {
+        const GLubyte* text = glGetString(GL_RENDERER);
+        name = text ? reinterpret_cast<const char*>(text) : "?";
+    }
+    return name.c_str();
+}
+
+void statusBar(App& app, float x, float y, float w, float h) {
+    ImGui::SetNextWindowPos(ImVec2(x, y));
+    ImGui::SetNextWindowSize(ImVec2(w, h));
+    ImGui::SetNextWindowViewport(ImGui::GetMainViewport()->ID);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12 * S, 3 * S));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.03f, 0.036f, 0.05f, 1));
+    ImGui::Begin("##status", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                     ImGuiWindowFlags_NoDocking);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(3);
+    ImGui::PushFont(fBody, 13);
+    const Engine& engine = app.engine;
+
+    const int open = app.outputs.openCount();
+    const std::string outputs = open > 0 ? std::to_string(open) + " output" + (open == 1 ? "" : "s") + " live"
+                                         : "No outputs open";
+    item(open > 0 ? kGoldU : kDimU, open > 0 ? vec4(kGold) : vec4(kMuted), outputs.c_str(), true);
+
+    const bool audio = engine.audio.running;
+    item(!audio ? kDimU : (engine.kick > 0.5f ? kGoldU : kTealU), vec4(kMuted), audio ? "Listening" : "Audio off");
+
+    const bool recent = engine.time - app.midiLastTime < 0.25;
+    const uint32_t midiLight = recent ? kTealU : (app.midiDevices.empty() ? kDimU : IM_COL32(28, 120, 120, 255));
+    const std::string midi = app.midiDevices.empty() ? "No MIDI" : (app.midiLast.empty() ? "MIDI ready" : app.midiLast);
+    item(midiLight, vec4(kMuted), midi.c_str());
+
+    ImGui::SameLine(0, 18 * S);
+    ImGui::TextColored(vec4(kMuted), "%s", app.showPath.empty() ? "Not saved yet" : fileStem(app.showPath).c_str());
+    if (!app.autosavedAt.empty()) {
+        ImGui::SameLine(0, 8 * S);
+        ImGui::TextColored(kFaint, "(autosaved %s)", app.autosavedAt.c_str());
+    }
+
+    char stats[256];
+    std::snprintf(stats, sizeof stats, "%.0f fps   %d x %d   %s   v%s", ImGui::GetIO().Framerate, engine.comp.width,
+                  engine.comp.height, renderer(), kVersion);
+    const float statsW = ImGui::CalcTextSize(stats).x;
+    const float after = ImGui::GetItemRectMax().x + 20 * S;
+    ImGui::SameLine();
+    const float winX = ImGui::GetWindowPos().x;
+    ImGui::SetCursorPosX(std::max(winX + w - 14 * S - statsW, after) - winX);
+    ImGui::TextColored(kFaint, "%s", stats);
+    ImGui::PopFont();
+    ImGui::End();
+}
+
+}  // namespace zul::ui

@@ -1,0 +1,23 @@
+// ui/windows.h: the editor's windows and bars, each drawn by its own file and called by drawUi in
+// the order of the frame. Main thread, inside a Dear ImGui frame.
+#pragma once
+
+namespace zul {
+struct App;
+namespace ui {
+
+inline constexpr float kToolbarHeight = 56;   // times S
+inline constexpr float kStatusBarHeight = 24;  // times S
+inline constexpr const char* kVersion = "0.4.0";
+
+void toolbar(App& app, float height);          // ui/toolbar.cpp
+void statusBar(App& app, float x, float y, float w, float h);  // ui/status_bar.cpp
+void drawPreview(App& app);                    // ui/preview.cpp
+void drawBrowser(App& app);                    // ui/browser.cpp
+void drawArtNetWindow(App& app);               // ui/artnet_window.cpp
+void drawDeck(App& app);                       // ui/deck.cpp
+void drawInspector(App& app);                  // ui/inspector.cpp
+void drawMappingWindow(App& app);              // ui/mapping_window.cpp
+
+}  // namespace ui
+}  // namespace zul
