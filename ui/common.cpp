@@ -43,8 +43,8 @@ static ImVec4 rgb(int r, int g, int b, float a = 1) { return ImVec4(r / 255.0f, 
 
 // A font file beside the program, or null when it is missing or unreadable (checked first: the
 // library treats a missing file as a programming error).
-static ImFont* loadFont(const char* name, float px) {
-    const std::string path = exeDir() + "assets/fonts/" + name;
+static ImFont* loadFont(const std::string& dir, const char* name, float px) {
+    const std::string path = dir + name;
     if (!fileExists(path)) return nullptr;
     return ImGui::GetIO().Fonts->AddFontFromFileTTF(path.c_str(), px);
 }
@@ -175,7 +175,9 @@ bool beginWindow(App& app, const char* title) {
 
 }  // namespace ui
 
-void setupUi(App&, float scale) {
+void setupUi(App& app, float scale) { setupUiFrom(app, scale, exeDir() + "assets/fonts/"); }
+
+void setupUiFrom(App&, float scale, const std::string& fontDir) {
     using namespace ui;
     S = scale > 0 ? scale : 1.0f;
     ImGuiIO& io = ImGui::GetIO();
@@ -184,9 +186,9 @@ void setupUi(App&, float scale) {
     layoutFile = appDataDir() + "layout.ini";
     io.IniFilename = layoutFile.c_str();
 
-    fBody = loadFont("inter_tight_500.ttf", 15);
-    fBold = loadFont("inter_tight_700.ttf", 15);
-    fBrand = loadFont("inter_tight_800.ttf", 17);
+    fBody = loadFont(fontDir, "inter_tight_500.ttf", 15);
+    fBold = loadFont(fontDir, "inter_tight_700.ttf", 15);
+    fBrand = loadFont(fontDir, "inter_tight_800.ttf", 17);
     gFontsFromFiles = fBody && fBold && fBrand;
     if (!fBody) fBody = io.Fonts->AddFontDefault();
     if (!fBold) fBold = fBody;

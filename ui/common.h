@@ -21,6 +21,8 @@ struct Param;
 // Once at start-up, after the Dear ImGui context exists and before the first frame; `scale` is the
 // editor window's horizontal content scale.
 void setupUi(App& app, float scale);
+// The same with the fonts taken from `fontDir` (ending with "/").
+void setupUiFrom(App& app, float scale, const std::string& fontDir);
 // After setupUi and the settings, and whenever the Christmas look is switched.
 void applyTheme(App& app);
 

@@ -23,11 +23,13 @@ int cycleIndex(float beats) {
 
 static bool tempoMode(int mode) { return mode >= ModSine && mode <= ModRandom; }
 
-static void animatePopup(Param& p) {
+static void animatePopup(App& app, Param& p) {
     if (!ImGui::BeginPopup("mod")) return;
     heading("ANIMATE");
-    for (int m = ModOff; m <= ModBeat; ++m)
+    for (int m = ModOff; m <= ModBeat; ++m) {
         if (ImGui::Selectable(modName(m), p.mode == m)) p.mode = m;
+        spot(app, std::string("mod:") + modName(m));
+    }
     if (p.mode != ModOff) {
         ImGui::Separator();
         ImGui::SetNextItemWidth(180 * S);
@@ -63,9 +65,10 @@ bool paramRow(App& app, const char* label, Param& p, float min, float max, bool 
     const bool animated = p.mode != ModOff;
     if (animated) ImGui::PushStyleColor(ImGuiCol_Button, kAnimatedTeal);
     if (ImGui::Button("~", ImVec2(30 * S, 0))) ImGui::OpenPopup("mod");
+    spot(app, std::string("anim:") + label);
     if (animated) ImGui::PopStyleColor();
     if (ImGui::IsItemHovered(ImGuiHoveredFlags_DelayShort)) ImGui::SetTooltip("Animate: %s", modName(p.mode));
-    animatePopup(p);
+    animatePopup(app, p);
     ImGui::PopID();
     return changed;
 }
