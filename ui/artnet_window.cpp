@@ -31,14 +31,22 @@ static void outputSection(App& app) {
     intField("Pixels", &an.pixels, 120 * S, 1, 680);
     note("RGB pixels sampled in a line across the middle of the composition. 170 pixels per universe; more use "
          "the next universes.");
+    ImGui::Text("Sent: %d packets  %s", app.artNet.sent.load(), app.artNet.error.c_str());
 }
 
 static void inputSection(App& app) {
     ArtNetSettings& an = app.engine.comp.artnet;
     ImGui::Dummy(ImVec2(0, 4 * S));
     heading("INPUT: CONTROL FROM A CONSOLE");
-    ImGui::Checkbox("Listen", &an.inOn);
-    intField("Universe##in", &an.inUniverse, 120 * S, 0, 32767);
+    if (ImGui::Checkbox("Listen", &an.inOn)) {
+        if (an.inOn) {
+            app.artNet.startIn(an.inUniverse);
+        } else {
+            app.artNet.stopIn();
+        }
+    }
+    if (intField("Universe##in", &an.inUniverse, 120 * S, 0, 32767) && app.artNet.listening())
+        app.artNet.startIn(an.inUniverse);
     static const char* const kProfiles[] = {"Mervok Visual Engine (11 channels)", "Mervok Mapper (8 channels)"};
     ImGui::SetNextItemWidth(240 * S);
     ImGui::Combo("Channels", &an.inProfile, kProfiles, 2);
@@ -46,6 +54,7 @@ static void inputSection(App& app) {
     note(an.inProfile == 1 ? "Same as Mervok Mapper: 1 dimmer, 2 to 4 colour (red, green, blue), 5 effect (10 and up), "
                              "6 speed (128 is normal), 7 strobe, 8 audio react."
                            : "1 master, 2 crossfader, 3 to 10 layer opacity (layer 1 up), 11 column number to fire.");
+    ImGui::Text("Received: %d packets", app.artNet.received.load());
 }
 
 void drawArtNetWindow(App& app) {
