@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -102,8 +103,7 @@ std::string exeDir() {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Makes the folder and every missing parent; an existing folder is fine.
-static bool makeFolders(const std::string& dir) {
+bool makeFolders(const std::string& dir) {
     std::string path;
     std::stringstream parts(dir);
     std::string part;
@@ -166,6 +166,15 @@ bool isImagePath(const std::string& path) {
     for (const char* known : {"png", "jpg", "jpeg", "bmp", "gif", "tga", "psd"})
         if (ext == known) return true;
     return false;
+}
+
+bool isLocalFilePath(const std::string& path) {
+    if (path.find("://") != std::string::npos || path.rfind("subfile,", 0) == 0) return false;
+    size_t n = 0;
+    while (n < path.size() && (std::isalnum(static_cast<unsigned char>(path[n])) || path[n] == '+' ||
+                               path[n] == '-' || path[n] == '.'))
+        ++n;
+    return !(n >= 2 && n < path.size() && path[n] == ':');
 }
 
 std::string fileStem(const std::string& path) {
@@ -238,6 +247,19 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
     }
     flushFolderOf(path);
     return true;
+}
+
+bool createFile(const std::string& path, const std::string& contents, bool* taken) {
+    if (taken) *taken = false;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (taken) *taken = errno == EEXIST;
+        return false;
+    }
+    bool ok = writeAll(fd, contents);
+    ok = close(fd) == 0 && ok;
+    if (!ok) unlink(path.c_str());
+    return ok;
 }
 
 }  // namespace zul

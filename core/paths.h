@@ -20,8 +20,16 @@ std::string chooseDataDir(const std::string& programDir, const std::string& roam
 // $XDG_DATA_HOME or ~/.local/share, ending with "/"; empty when neither is known.
 std::string roamingDataDir();
 
+// Makes the folder and every missing parent; true when it exists afterwards.
+bool makeFolders(const std::string& dir);
+
 // True for the picture extensions png, jpg, jpeg, bmp, gif, tga, psd in any case.
 bool isImagePath(const std::string& path);
+// False for text that the video library would take as a network address or one of its protocols
+// ("http://...", "pipe:0", "concat:a|b"): a media path read from a file is opened only when it
+// names a local file, so no file makes the program fetch or run anything. One letter before the
+// colon is a drive ("C:\clip.mp4"), not a protocol.
+bool isLocalFilePath(const std::string& path);
 // The file name without folder and extension.
 std::string fileStem(const std::string& path);
 
@@ -31,5 +39,10 @@ bool readFile(const std::string& path, std::string* contents);
 // reader sees the old file or the new one, never a mixture. False with "Could not write the file"
 // or "Could not replace the file" on failure; the destination is then untouched.
 bool replaceFile(const std::string& path, const std::string& contents, std::string* err);
+
+// Creates a new file holding `contents`; an existing file is never touched: false with *taken set
+// (when given) if the name is in use, false for any other failure (a partly written file is
+// removed).
+bool createFile(const std::string& path, const std::string& contents, bool* taken);
 
 }  // namespace zul

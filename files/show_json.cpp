@@ -68,8 +68,7 @@ bool readBool(const Json& v, bool def) { return v.is_boolean() ? v.get<bool>() :
 
 std::string readText(const Json& v, const std::string& def) { return v.is_string() ? v.get<std::string>() : def; }
 
-// Numbers of an array, in order, stopping at the first element that is not a number.
-static std::vector<float> readNumbers(const Json& v) {
+std::vector<float> readNumbers(const Json& v) {
     std::vector<float> out;
     if (!v.is_array()) return out;
     out.reserve(v.size());
@@ -80,8 +79,7 @@ static std::vector<float> readNumbers(const Json& v) {
     return out;
 }
 
-// True when v is an array of exactly n numbers.
-static bool isNumbers(const Json& v, size_t n) {
+bool isNumbers(const Json& v, size_t n) {
     if (!v.is_array() || v.size() != n) return false;
     return std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); });
 }

@@ -38,6 +38,10 @@ float readFloat(const Json& v, float def, float lo, float hi);
 int readInt(const Json& v, int def, int lo, int hi);
 bool readBool(const Json& v, bool def);
 std::string readText(const Json& v, const std::string& def);
+// The numbers of an array, in order, stopping at the first element that is not a number.
+std::vector<float> readNumbers(const Json& v);
+// True when v is an array of exactly n numbers.
+bool isNumbers(const Json& v, size_t n);
 
 // --- Values. Writers add one value (an object or an array) to the writer.
 

@@ -1,7 +1,6 @@
 // files/show_read.cpp: the show reader. The whole file is read and checked into new objects away
 // from the app; only then do they replace the composition, the screens and the MIDI links as one
 // unit, so a file that is refused leaves the current show exactly as it was. Main thread.
-#include <cctype>
 #include <utility>
 
 #include "core/app.h"
@@ -178,19 +177,6 @@ ShowData showR(Engine& engine, const Json& doc) {
     }
     show.midiDevices = textsR(member(doc, "midiDevices"), false);
     return show;
-}
-
-// A media path from a file names a local file. Text that the video library would take as a
-// network address or one of its protocols ("http://...", "pipe:0", "concat:a|b") is never opened:
-// a show file must not make the program fetch or run anything. One letter before the colon is a
-// drive ("C:\clip.mp4"), not a protocol.
-bool isLocalFilePath(const std::string& path) {
-    if (path.find("://") != std::string::npos || path.rfind("subfile,", 0) == 0) return false;
-    size_t n = 0;
-    while (n < path.size() && (std::isalnum(static_cast<unsigned char>(path[n])) || path[n] == '+' ||
-                               path[n] == '-' || path[n] == '.'))
-        ++n;
-    return !(n >= 2 && n < path.size() && path[n] == ':');
 }
 
 // Engine::reloadMedia opens every media clip that has a path; clips whose path is not a local file

@@ -11,6 +11,8 @@
 
 #include "core/paths.h"
 #include "app/startup.h"
+#include "core/png.h"
+#include "tests/support/json_subset.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,16 +59,41 @@ TEST(Program, SelfTestPassesAndWritesItsReport) {
     EXPECT_TRUE(std::filesystem::file_size(dir.path / "out" / "editor.png") > 0);
 }
 
+// Five content surfaces and a mask: five private layers playing column 0 and six slices, with the
+// surfaces' names, colours, crops and clamped values.
+TEST(Program, MapperImportWritesTheConvertedShow) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    const uint8_t grey[2 * 2 * 4] = {90, 90, 90, 255, 90, 90, 90, 255, 90, 90, 90, 255, 90, 90, 90, 255};
+    std::string err;
+    ASSERT_TRUE(writePng(dir.str() + "brick wall.png", 2, 2, grey, &err)) << err;
+    std::string text;
+    const std::string fixtures = std::string(MERVOK_SOURCE_DIR) + "/tests/files/fixtures/";
+    ASSERT_TRUE(readFile(fixtures + "mapper_five.json", &text));
+    const std::string in = dir.write("five.json", test::withPlaceholders(text, {{"DIR", dir.str()}}));
+    const std::string out = dir.str() + "five.zul.json";
+
+    ASSERT_EQ(test::runProgram({"--import-mapper", in, out}, {}, 60, &err), 0) << err;
+    ASSERT_TRUE(readFile(out, &text));
+    const nlohmann::json show = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(show.is_object()) << text.substr(0, 200);
+    EXPECT_EQ(show["layers"].size(), 5u);
+    EXPECT_EQ(show["screens"].size(), 1u);
+    EXPECT_EQ(show["screens"][0]["slices"].size(), 6u);
+    std::string expected;
+    ASSERT_TRUE(readFile(fixtures + "mapper_five.expected.json", &expected));
+    test::expectJsonSubset(nlohmann::json::parse(test::withPlaceholders(expected, {{"DIR", dir.str()}})), show);
+}
+
 TEST(Program, FailedMapperImportExits1WithItsMessage) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     test::TempDir dir;
-    std::string err;
-    int status = test::runProgram({"--import-mapper", dir.str() + "missing.json", dir.str() + "out.zul.json"}, {},
-                                  60, &err);
-    EXPECT_EQ(status, 1);
-    EXPECT_FALSE(err.empty());
-    EXPECT_EQ(err.back(), '\n');
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "out.zul.json"));
+    for (const std::string& in : {dir.str() + "missing.json", dir.write("empty.json", "{}")}) {
+        std::string err;
+        EXPECT_EQ(test::runProgram({"--import-mapper", in, dir.str() + "out.zul.json"}, {}, 60, &err), 1) << in;
+        EXPECT_EQ(err, "This is not a Mervok Mapper show\n") << in;
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "out.zul.json"));
+    }
 }
 
 }  // namespace

@@ -73,6 +73,41 @@ TEST(Paths, ExeDirIsTheTestProgramsFolder) {
     EXPECT_TRUE(std::filesystem::exists(dir + "mervok_tests"));
 }
 
+TEST(Paths, IsLocalFilePath) {
+    struct Row {
+        const char* path;
+        bool local;
+    };
+    const Row rows[] = {{"/media/clip.mp4", true},           {"clip.mp4", true},
+                        {"C:\\media\\clip.mp4", true},       {"/media/a:b.mp4", true},
+                        {"http://host/clip.mp4", false},     {"file:///media/clip.mp4", false},
+                        {"pipe:0", false},                   {"concat:a.mp4|b.mp4", false},
+                        {"subfile,,start,0,end,9,,:x", false}, {"", true}};
+    for (const Row& r : rows) EXPECT_EQ(isLocalFilePath(r.path), r.local) << r.path;
+}
+
+TEST(Paths, CreateFileNeverTouchesAnExistingFile) {
+    test::TempDir dir;
+    const std::string mine = dir.write("mine.png", "mine");
+    std::filesystem::create_symlink(mine, dir.path / "link.png");
+    for (const std::string& taken : {mine, dir.str() + "link.png"}) {
+        bool isTaken = false;
+        EXPECT_FALSE(createFile(taken, "theirs", &isTaken)) << taken;
+        EXPECT_TRUE(isTaken) << taken;
+    }
+    std::string text;
+    ASSERT_TRUE(readFile(mine, &text));
+    EXPECT_EQ(text, "mine");
+
+    bool isTaken = true;
+    ASSERT_TRUE(createFile(dir.str() + "new.png", "new", &isTaken));
+    EXPECT_FALSE(isTaken);
+    ASSERT_TRUE(readFile(dir.str() + "new.png", &text));
+    EXPECT_EQ(text, "new");
+    EXPECT_FALSE(createFile(dir.str() + "gone/new.png", "x", &isTaken));
+    EXPECT_FALSE(isTaken);
+}
+
 TEST(Paths, ReplaceFileIsAllOrNothing) {
     test::TempDir dir;
     const std::string path = dir.write("show.zul.json", "old contents");
