@@ -1,10 +1,8 @@
-// files/show_file.cpp: a new empty show, opening a show for the user with its status message, and
-// the editor reset that follows every change of the whole show. The writer is show_write.cpp, the
-// reader show_read.cpp. Main thread.
+// files/show_file.cpp: a new empty show and the editor reset that follows every change of the
+// whole show. The writer is show_write.cpp, the reader show_read.cpp. Main thread.
 #include "files/show_file.h"
 
 #include "core/app.h"
-#include "core/paths.h"
 #include "files/show_json.h"
 #include "mapping/history.h"
 
@@ -19,17 +17,6 @@ void newShow(App& app) {
     app.showPath.clear();
     app.bindings.clear();  // midiDevices stay: the same controllers are still plugged in
     resetEditor(app);
-}
-
-bool openShowAndSay(App& app, const std::string& path) {
-    std::string err;
-    if (!loadShow(app, path, &err)) {
-        app.say(err);
-        return false;
-    }
-    const std::string stem = fileStem(path);
-    app.say(app.showPath.empty() ? "Imported " + stem + " from Mervok Mapper. Save it to keep it." : "Opened " + stem);
-    return true;
 }
 
 void resetEditor(App& app) {

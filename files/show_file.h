@@ -17,10 +17,6 @@ std::string showText(const App& app);
 // a show of this program (a Mervok Mapper show goes to its importer) changes nothing and gives
 // false with the reason in *err (when given). Sets showPath to `path`.
 bool loadShow(App& app, const std::string& path, std::string* err);
-// Opens a show for the user (the editor's Open and dropped files): loadShow, then the status
-// message "Opened <stem>", or "Imported <stem> from Mervok Mapper. Save it to keep it." when a
-// Mervok Mapper show was converted (it has no file yet), or the reason it was refused.
-bool openShowAndSay(App& app, const std::string& path);
 // Replaces the show with an empty one: one screen, three layers, no MIDI links, no file.
 void newShow(App& app);
 // After the whole show was replaced: the selections, the point selections, the drawing and
