@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "control/artnet.h"
-#include "core/app.h"
 #include "app/command_line.h"
 #include "app/frame_work.h"
+#include "control/artnet.h"
+#include "core/app.h"
 #include "core/png.h"
 #include "files/show_file.h"
 

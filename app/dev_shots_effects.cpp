@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app.h"
 #include "app/dev_shots.h"
+#include "core/app.h"
 #include "core/png.h"
 #include "engine/effects.h"
 #include "engine/reference_card.h"

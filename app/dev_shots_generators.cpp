@@ -1,7 +1,6 @@
 // app/dev_shots_generators.cpp: the generator contact sheet of `--shots DIR`: every generator at
 // 2 s and at 7 s, labelled, plus one picture per generator. Main thread, editor context current.
 #include <stb_truetype.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app.h"
 #include "app/dev_shots.h"
+#include "core/app.h"
 #include "core/paths.h"
 #include "core/png.h"
 #include "engine/generators.h"
@@ -122,8 +121,7 @@ bool writeGeneratorShots(App& app, const std::string& dir, nlohmann::json& repor
     Engine& engine = app.engine;
     engine.compileAll();
     const std::string one = dir + "/generators";
-    struct stat st {};
-    if (mkdir(one.c_str(), 0755) != 0 && !(stat(one.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    if (!makeFolders(one)) {
         if (err) *err = "Could not make the folder " + one;
         return false;
     }

@@ -5,17 +5,16 @@
 #include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "control/artnet.h"
-#include "core/app.h"
 #include "app/command_line.h"
 #include "app/dev_convert.h"
 #include "app/dev_shots.h"
 #include "app/frame_work.h"
+#include "control/artnet.h"
+#include "core/app.h"
 #include "core/paths.h"
 #include "core/png.h"
 #include "engine/gl.h"
@@ -29,11 +28,6 @@ namespace zul {
 static int failWith(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     return 1;
-}
-
-static bool makeFolder(const std::string& dir) {
-    struct stat st {};
-    return mkdir(dir.c_str(), 0755) == 0 || (stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 // Draws one user-interface frame (`draw` fills it) into an off-screen target of the editor
@@ -91,7 +85,7 @@ static bool quadCheck(std::string* detail) {
 }
 
 static int selfTest(App& app, const std::string& dir) {
-    if (!makeFolder(dir)) return failWith("Could not make the folder " + dir);
+    if (!makeFolders(dir)) return failWith("Could not make the folder " + dir);
     nlohmann::json checks = nlohmann::json::array();
     bool passed = true;
     auto check = [&](const char* name, bool ok, const std::string& detail) {
@@ -121,7 +115,7 @@ static int selfTest(App& app, const std::string& dir) {
 }
 
 static int shots(App& app, const std::string& dir) {
-    if (!makeFolder(dir)) return failWith("Could not make the folder " + dir);
+    if (!makeFolders(dir)) return failWith("Could not make the folder " + dir);
     std::string err;
     if (!saveUiFrame(app, dir + "/splash.png", [&] { drawSplash(app, 0.45f, "Building the visuals", 1); }, &err))
         return failWith(err);

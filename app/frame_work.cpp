@@ -54,6 +54,10 @@ static void setLabel(Engine& engine, T& item, bool show) {
 }
 
 void frameWork(App& app, double dt) {
+    if (!app.outputs.buildErrors.empty()) {  // already on standard error with the compiler's log
+        app.say(app.outputs.buildErrors);
+        app.outputs.buildErrors.clear();
+    }
     layerAspects(app);
     layersNeeded(app);
     midiTick(app, dt);

@@ -4,7 +4,8 @@
 namespace zul {
 struct App;
 
-// Which layers slices show alone and at what aspect, MIDI messages and gates, name labels.
+// Which layers slices show alone and at what aspect, MIDI messages and gates, name labels, and
+// the output programs that failed to build (said in the status line).
 void frameWork(App& app, double dt);
 
 }  // namespace zul

@@ -13,18 +13,18 @@
 #include <ctime>
 #include <memory>
 
-#include "control/artnet.h"
-#include "core/app.h"
 #include "app/command_line.h"
 #include "app/dev_tools.h"
-#include "core/dialogs.h"
 #include "app/frame_work.h"
+#include "app/software_gl.h"
+#include "control/artnet.h"
+#include "core/app.h"
+#include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "app/software_gl.h"
 #include "core/window_theme.h"
-#include "engine/gl.h"
 #include "engine/generators.h"
+#include "engine/gl.h"
 #include "files/builtin_shows.h"
 #include "files/show_file.h"
 #include "ui/common.h"
@@ -111,7 +111,11 @@ std::string localClock() {
 }
 
 bool restoreAutosave(App& app, const std::string& dataDir) {
-    const std::string path = dataDir + kAutosaveName;
+    std::string path;
+    if (!dataFile(dataDir, kAutosaveName, &path, nullptr)) {
+        demoShow(app);
+        return false;
+    }
     if (loadShow(app, path, nullptr)) {
         app.showPath.clear();  // the autosave is never the user's own file
         return true;
@@ -119,6 +123,17 @@ bool restoreAutosave(App& app, const std::string& dataDir) {
     if (fileExists(path)) std::rename(path.c_str(), (dataDir + "autosave.unreadable.zul.json").c_str());
     demoShow(app);
     return false;
+}
+
+bool writeAutosave(const App& app, const std::string& dataDir, std::string* err) {
+    std::string path;
+    return dataFile(dataDir, kAutosaveName, &path, err) && saveShow(app, path, err);
+}
+
+// In the status line and on standard error.
+static void tellSaveFailure(App& app, const std::string& why) {
+    app.say(why);
+    std::fprintf(stderr, "%s\n", why.c_str());
 }
 
 void limitForSoftware(App& app) {
@@ -153,6 +168,9 @@ static void mainLoop(App& app) {
     double last = glfwGetTime();
     double lastAutosave = last;
     int swapInterval = 1;
+    // The first failure to save is told; later ones of the same run would only repeat it.
+    bool saveFailureTold = appDataDir().empty();
+    if (saveFailureTold) tellSaveFailure(app, kNoDataFolderMessage);
     while (!glfwWindowShouldClose(window)) {
         pollEvents(window);
         const double now = glfwGetTime();
@@ -176,7 +194,13 @@ static void mainLoop(App& app) {
             drawSplash(app, 1, "Ready", 1 - static_cast<float>(sinceReady / kSplashFadeSeconds));
         presentUiFrame(window);
         if (now - lastAutosave > kAutosaveSeconds) {
-            if (saveShow(app, appDataDir() + kAutosaveName, nullptr)) app.autosavedAt = localClock();
+            std::string err;
+            if (writeAutosave(app, appDataDir(), &err)) {
+                app.autosavedAt = localClock();
+            } else if (!saveFailureTold) {
+                tellSaveFailure(app, "The autosave failed: " + err);
+                saveFailureTold = true;
+            }
             lastAutosave = now;
         }
         last = now;
@@ -199,7 +223,8 @@ static void releaseAppGl(App& app) {
 
 static void shutdown(std::unique_ptr<App>& app, bool interactive) {
     GLFWwindow* window = app->window;
-    if (interactive) saveShow(*app, appDataDir() + kAutosaveName, nullptr);
+    std::string err;
+    if (interactive && !writeAutosave(*app, appDataDir(), &err)) std::fprintf(stderr, "The autosave failed: %s\n", err.c_str());
     app->outputs.closeAll();
     app->midi.closeAll();
     app->engine.shutdown();

@@ -219,7 +219,4 @@ struct Clock {
     double tap(double now);
 };
 
-// Copies playSpeed, fit, loop, in, out, beatsLen, jumpBeats, flips, rotate, crop, volume, mute.
-void copyMediaOptions(Clip& to, const Clip& from);
-
 }  // namespace zul

@@ -152,6 +152,15 @@ std::string roamingDataDir() {
     return {};
 }
 
+bool dataFile(const std::string& dataDir, const std::string& name, std::string* path, std::string* err) {
+    if (dataDir.empty()) {
+        if (err) *err = kNoDataFolderMessage;
+        return false;
+    }
+    *path = dataDir + name;
+    return true;
+}
+
 std::string appDataDir() {
     static const std::string dir = chooseDataDir(exeDir(), roamingDataDir());
     return dir;

@@ -23,6 +23,13 @@ std::string roamingDataDir();
 // Makes the folder and every missing parent; true when it exists afterwards.
 bool makeFolders(const std::string& dir);
 
+inline constexpr const char* kNoDataFolderMessage =
+    "Could not create the data folder: settings and the autosave are not saved.";
+// `name` inside the data folder `dataDir` (appDataDir()). False with kNoDataFolderMessage when
+// there is none (it could not be made), so nothing is read from or written to whatever folder
+// happens to be current.
+bool dataFile(const std::string& dataDir, const std::string& name, std::string* path, std::string* err);
+
 // True for the picture extensions png, jpg, jpeg, bmp, gif, tga, psd in any case.
 bool isImagePath(const std::string& path);
 // False for text that the video library would take as a network address or one of its protocols

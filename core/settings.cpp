@@ -17,7 +17,7 @@ void loadSettingsFrom(App& app, const std::string& path, int month, int day) {
     bool season = christmasSeason(month, day);
     app.christmas = season;
     std::string text;
-    if (!readFile(path, &text)) return;
+    if (path.empty() || !readFile(path, &text)) return;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return;
     auto flag = [&](const char* key) {
@@ -29,20 +29,27 @@ void loadSettingsFrom(App& app, const std::string& path, int month, int day) {
     if (season) app.christmas = flag("christmas");
 }
 
-bool saveSettingsTo(const App& app, const std::string& path) {
+bool saveSettingsTo(const App& app, const std::string& path, std::string* err) {
     nlohmann::json doc = {{"christmas", app.christmas}, {"easy", app.easy}};
-    return replaceFile(path, doc.dump(1), nullptr);
+    return replaceFile(path, doc.dump(1), err);
 }
 
-static std::string settingsPath() { return appDataDir() + "settings.json"; }
+static constexpr const char* kSettingsName = "settings.json";
 
 void loadSettings(App& app) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    loadSettingsFrom(app, settingsPath(), local.tm_mon + 1, local.tm_mday);
+    std::string path;
+    // Without a data folder there is no file: only the season decides.
+    if (!dataFile(appDataDir(), kSettingsName, &path, nullptr)) path.clear();
+    loadSettingsFrom(app, path, local.tm_mon + 1, local.tm_mday);
 }
 
-void saveSettings(const App& app) { saveSettingsTo(app, settingsPath()); }
+bool saveSettings(const App& app, std::string* err) {
+    std::string path;
+    if (!dataFile(appDataDir(), kSettingsName, &path, err)) return false;
+    return saveSettingsTo(app, path, err);
+}
 
 }  // namespace zul

@@ -1,5 +1,6 @@
 // core/settings.h: the two remembered preferences (Easy mode, the Christmas look) in
-// "settings.json" of the data folder. Main thread only; failures are silent.
+// "settings.json" of the data folder. Main thread only. A settings file that cannot be read gives
+// the defaults; saving says why it failed, also when there is no data folder.
 #pragma once
 
 #include <string>
@@ -13,10 +14,10 @@ bool christmasSeason(int month, int day);
 
 // Sets `christmas` from today's date, then reads the settings file.
 void loadSettings(App& app);
-void saveSettings(const App& app);
+bool saveSettings(const App& app, std::string* err = nullptr);
 
-// The same with the file and the date given.
+// The same with the file (empty: none) and the date given.
 void loadSettingsFrom(App& app, const std::string& path, int month, int day);
-bool saveSettingsTo(const App& app, const std::string& path);
+bool saveSettingsTo(const App& app, const std::string& path, std::string* err = nullptr);
 
 }  // namespace zul

@@ -1,9 +1,10 @@
-// engine/clip_setup.cpp: turning clips into text, picture and video clips, emptying them, and the
-// fit scale of pictures. Main thread.
+// engine/clip_setup.cpp: turning clips into generator, text, picture and video clips, emptying
+// them, and the fit scale of pictures. Main thread.
 #include <algorithm>
 
 #include "core/paths.h"
 #include "engine/engine.h"
+#include "engine/generators.h"
 #include "engine/image_file.h"
 #include "media/video_player.h"
 
@@ -29,6 +30,24 @@ void Engine::clearClip(Clip& clip) {
     std::vector<FxSlot> effects = std::move(clip.effects);
     clip = Clip{};
     clip.effects = std::move(effects);
+}
+
+void Engine::setGenerator(Clip& clip, int index) {
+    std::vector<FxSlot> effects = std::move(clip.effects);
+    clip = Clip{};
+    clip.effects = std::move(effects);
+    clip.kind = KindGenerator;
+    clip.generator = std::clamp(index, 0, kGeneratorCount - 1);
+    clip.name = kEffects[clip.generator].name;
+    const int g = clip.generator;
+    if (g == 31 || g == 34 || g == 35 || g == 36) {  // lamps, sparkler and marigolds: warm flame colours
+        clip.colorA = {1, 0.67f, 0.16f};
+        clip.colorB = {0.92f, 0.24f, 0.12f};
+    } else if (g >= kFirstChristmas) {
+        clip.colorB = {0.1f, 0.6f, 0.27f};
+        const bool icy = g == 62 || g == 68 || g == 70;  // snowfall, snowflakes, star
+        clip.colorA = icy ? Rgb{0.78f, 0.9f, 1} : Rgb{0.9f, 0.12f, 0.16f};
+    }
 }
 
 void Engine::setText(Clip& clip, const std::string& text) {

@@ -9,7 +9,6 @@
 
 namespace zul {
 
-static constexpr int kBuddyGenerator = 37;
 static constexpr double kClockWrap = 1000;  // uClock repeats so float precision holds
 
 int shownGenerator(const Engine& engine, const Clip& clip) {
@@ -28,7 +27,7 @@ void Engine::drawSource(Clip& clip, int w, int h) {
         case KindGenerator: drawGenerator(clip, w, h); break;
         case KindVideo:
         case KindImage:
-        case KindText: drawMedia(clip, w, h); break;  // engine/render.cpp
+        case KindText: drawMedia(clip, w, h); break;  // engine/clip_draw.cpp
         default: break;  // empty clips draw nothing
     }
 }
@@ -56,7 +55,7 @@ void Engine::drawGenerator(const Clip& clip, int w, int h) {
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     glUniform1f(p->u("uAA"), 1.5f / std::min(fw, fh));
     glUniform1f(p->u("uAspect"), layerAspect > 0 ? layerAspect : fw / fh);
-    if (g == kBuddyGenerator) {
+    if (g == kDancingFigure) {
         ensureLogo();
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, logo);

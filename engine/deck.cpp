@@ -9,8 +9,6 @@
 
 namespace zul {
 
-static double fract(double x) { return x - std::floor(x); }
-
 Layer& Engine::addLayer() {
     Layer layer;
     layer.name = "Layer " + std::to_string(comp.layers.size() + 1);

@@ -14,13 +14,6 @@ namespace zul {
 // x mod m for m > 0, also for negative x (x - floor(x / m) * m).
 static double wrap(double x, double m) { return x - std::floor(x / m) * m; }
 
-static void blit(const Target& from, const Target& to) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
-    glBlitFramebuffer(0, 0, from.w, from.h, 0, 0, to.w, to.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 // The slot's own previous-frame target, w x h. Copies of a slot (a copied clip or chain) share
 // `prev`; the first of them to run after the copy takes a private copy of the picture, so that
 // two copies playing in one frame never read each other's output as their own past.
@@ -28,7 +21,7 @@ static Target& ownPrev(FxSlot& slot, int w, int h) {
     if (slot.prev && slot.prev.use_count() > 1) {
         std::shared_ptr<Target> own = makeSharedTarget();
         own->ensure(w, h);
-        if (slot.prev->fbo && slot.prev->w == w && slot.prev->h == h) blit(*slot.prev, *own);
+        if (slot.prev->fbo && slot.prev->w == w && slot.prev->h == h) copyTarget(*slot.prev, *own, false);
         slot.prev = std::move(own);
     }
     if (!slot.prev) slot.prev = makeSharedTarget();
@@ -73,7 +66,7 @@ Target* Engine::runChain(std::vector<FxSlot>& chain, Target* in, Target* spare) 
             p[i] = value(slot.params[i], def.params[i].min, def.params[i].max);
         glUniform1fv(prog->u("uP"), kFxMaxParams, p);
         drawQuad();
-        if (prev) blit(*spare, *prev);
+        if (prev) copyTarget(*spare, *prev, false);
         std::swap(in, spare);
     }
     return in;

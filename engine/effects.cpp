@@ -207,7 +207,7 @@ Program* Engine::fxProgram(int index) {
         std::string log;
         if (!buildProgram(fxPrograms[index], kQuadVertexShader, fxShader(index), &log)) {
             ++buildFailures;
-            buildErrors += lib[index].name + ": " + log.substr(0, 600) + "\n";
+            buildErrors += lib[index].name + ": " + log.substr(0, kBuildLogChars) + "\n";
         }
     }
     return fxPrograms[index].id ? &fxPrograms[index] : nullptr;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +19,11 @@ namespace zul {
 
 inline constexpr int kGeneratorCount = 71;
 inline constexpr int kThumbWidth = 192, kThumbHeight = 108;
+inline constexpr int kDancingFigure = 37;  // the generator that wears the logo and dances
+inline constexpr size_t kBuildLogChars = 600;  // of each compiler log kept in buildErrors
+
+// The fractional part x - floor(x), also of a negative x: 0 up to 1.
+inline double fract(double x) { return x - std::floor(x); }
 
 // What the output screens draw from, built fresh every frame.
 struct Sources {
@@ -26,6 +33,10 @@ struct Sources {
     std::vector<float> layerGain;  // per layer: master gain x layer visibility
     GLname testPattern = 0;        // the test-pattern texture while it is on, else 0
 };
+
+// Copies playSpeed, fit, loop, in, out, beatsLen, jumpBeats, flips, rotate, crop, volume, mute
+// (engine/clip_setup.cpp).
+void copyMediaOptions(Clip& to, const Clip& from);
 
 // Art-Net console tint of the finished composition.
 struct ConsoleTint {
@@ -91,7 +102,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Builds the fixed programs and the first layers. False with the compiler's log on failure.
+    // Builds the fixed programs and the first layers (engine/engine_life.cpp). False with the
+    // compiler's log on failure.
     bool init(std::string* err);
     // Releases every GL object of the engine; the context must still be current.
     void shutdown();
@@ -123,6 +135,9 @@ public:
     float layerVisibility(int layer) const;
 
     // --- Clip set-up and media (engine/clip_setup.cpp)
+    // Makes the clip a generator clip for `index` (clamped to 0..70) with that generator's colours;
+    // its effects stay, every other field goes back to the defaults.
+    void setGenerator(Clip& clip, int index);
     // Makes the clip a text clip; its effects stay, every other field goes back to the defaults.
     void setText(Clip& clip, const std::string& text);
     // Makes the clip a picture or video clip and opens the file; false (with the reason in the
@@ -139,18 +154,19 @@ public:
     static std::array<float, 2> mediaScale(const Clip& clip, float sourceW, float sourceH, float targetW,
                                            float targetH);
 
-    // --- Compositing (engine/render.cpp)
-    GLname blank = 0;  // 1 x 1 transparent black: "no picture" in a transition
+    // --- One clip's picture (engine/clip_draw.cpp)
     // Clears the target, draws the clip into it and runs its effects; returns the target holding
     // the result (target or spare).
     Target* renderClip(Clip& clip, Target* target, Target* spare);
     // Draws a picture, video or text clip's own picture (fit, crop, flips, turns) into the bound
     // framebuffer of size w x h; nothing when it has no picture yet.
     void drawMedia(Clip& clip, int w, int h);
+
+    // --- Compositing (engine/compositing.cpp; render() and sources() above)
+    GLname blank = 0;  // 1 x 1 transparent black: "no picture" in a transition
     GLname testPattern() const;
-    // What the deck shows for a clip: the generator's thumbnail (*flipped set: stored bottom row
-    // first), the video's frame, the picture or the letters; 0 for an empty clip or none yet.
-    GLname clipThumb(Clip& clip, bool* flipped);
+
+    // --- Read-back (engine/readback.cpp)
     // The composition scaled to w x h, RGBA, rows bottom first; zeros before the first render.
     void readback(int w, int h, std::vector<uint8_t>& bytes);
 
@@ -158,13 +174,15 @@ public:
     // The clip's letter texture, rendered again when its font or text changed; 0 without a font.
     GLname textTexture(Clip& clip);
 
-    // --- Generators (engine/generators.cpp)
+    // --- Generator programs (engine/generator_programs.cpp)
     // The program of generator `index`, built on the first request; null outside 0..70 or when it
     // failed to build. A failure is counted in buildFailures and logged in buildErrors once; it is
     // never retried.
     Program* generator(int index);
     // Requests every generator, then every effect program. *failures = buildFailures; true when 0.
     bool compileAll(int* failures = nullptr);
+
+    // --- Thumbnails (engine/thumbnails.cpp)
     // The thumbnail texture of a generator (192 x 108, bottom row first) once drawn, else 0.
     GLname genThumb(int index) const;
     // Draws the thumbnail of generator `index` unless it is drawn: at time 7, default colours, on
@@ -172,9 +190,11 @@ public:
     void drawThumb(int index);
     // Draws up to `most` thumbnails not drawn yet, in index order (after the warm-up, per frame).
     void drawMissingThumbs(int most);
-    // Makes the clip a generator clip for `index` (clamped to 0..70) with that generator's colours;
-    // its effects stay, every other field goes back to the defaults.
-    void setGenerator(Clip& clip, int index);
+    // What the deck shows for a clip: the generator's thumbnail (*flipped set: stored bottom row
+    // first), the video's frame, the picture or the letters; 0 for an empty clip or none yet.
+    GLname clipThumb(Clip& clip, bool* flipped);
+
+    // --- The dancing figure (engine/dance.cpp, engine/logo.cpp)
     // Advances the dancing figure once per frame; dt: the clamped frame time, beat: a beat was
     // detected this frame. Returns the spring velocity.
     float updateDance(double dt, bool beat);

@@ -1,7 +1,7 @@
 // engine/generators.h: the generator library: the table of the 71 animated patterns and their menu
 // groups, the assembly of each generator's fragment program from the shared shader parts, and what
-// the warm-up and thumbnails need. The Engine's generator methods are declared in engine/engine.h
-// and defined in engine/generators.cpp. Main thread only.
+// the warm-up and thumbnails need. The Engine's generator methods are declared in engine/engine.h;
+// the table is in generator_table.cpp, the programs in generator_programs.cpp. Main thread only.
 #pragma once
 
 #include <array>
@@ -21,6 +21,11 @@ struct GeneratorDef {
 
 // Indexed 0..70; the index is what clips store. 31 and 36 share one body.
 extern const std::array<GeneratorDef, kGeneratorCount> kEffects;
+
+// Generators with shared shader parts of their own: the showpieces 52..61 and the Christmas
+// generators 62..70 (the dancing figure's index, kDancingFigure, is in engine/engine.h).
+inline constexpr int kFirstShowpiece = 52, kLastShowpiece = 61;
+inline constexpr int kFirstChristmas = 62;
 
 struct GeneratorGroup {
     const char* name;

@@ -1,6 +1,6 @@
 // engine/generators_glsl.h: the shader parts every generator program is assembled from (see
-// generatorSource in engine/generators.cpp): the common uniforms and functions, the parts only some
-// generators include, the function head and the output. The bodies live in generators_glsl_*.h.
+// generatorSource in engine/generator_programs.cpp): the common uniforms and functions, the parts
+// only some generators include, the function head and the output. The bodies live in generators_glsl_*.h.
 #pragma once
 
 namespace zul {

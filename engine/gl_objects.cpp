@@ -159,6 +159,18 @@ std::shared_ptr<Target> makeSharedTarget() {
     });
 }
 
+void bindTexture(int unit, GLname tex) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, tex);
+}
+
+void copyTarget(const Target& from, const Target& to, bool smooth) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+    glBlitFramebuffer(0, 0, from.w, from.h, 0, 0, to.w, to.h, GL_COLOR_BUFFER_BIT, smooth ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 std::vector<uint8_t> readTarget(const Target& target) {
     const size_t row = static_cast<size_t>(target.w) * 4;
     std::vector<uint8_t> bottomUp(row * target.h), topDown(row * target.h);

@@ -73,6 +73,13 @@ std::shared_ptr<Target> makeSharedTarget();
 // The target's pixels, RGBA, rows top to bottom (OpenGL keeps them bottom up).
 std::vector<uint8_t> readTarget(const Target& target);
 
+// Binds the texture to texture unit `unit` (0-based); the unit stays active.
+void bindTexture(int unit, GLname tex);
+
+// Copies the whole of `from` onto the whole of `to`, scaled when the sizes differ: smooth = linear
+// filtering, else nearest. Framebuffer 0 is bound afterwards.
+void copyTarget(const Target& from, const Target& to, bool smooth);
+
 // The vertex shader every composition pass shares. vTex: texture coordinates, y up;
 // vUv: the same point with y down, the convention of pattern code and composition coordinates.
 extern const char* const kQuadVertexShader;

@@ -6,9 +6,6 @@
 
 namespace zul {
 
-// x - floor(x): the fraction of a value that may be negative.
-static double fract(double x) { return x - std::floor(x); }
-
 float Engine::wave(const Param& p) const {
     if (p.mode == ModOff) return 0;
     const double x = clock.beat / std::max(p.beats, 0.0625f);

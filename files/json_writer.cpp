@@ -5,9 +5,22 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace zul {
+
+#ifdef NDEBUG
+KeyOrderFault gKeyOrderFault = nullptr;
+#else
+static void abortOnMisplacedKey(std::string_view previous, std::string_view key) {
+    std::fprintf(stderr, "JSON key \"%.*s\" written after \"%.*s\"\n", static_cast<int>(key.size()), key.data(),
+                 static_cast<int>(previous.size()), previous.data());
+    std::abort();
+}
+KeyOrderFault gKeyOrderFault = abortOnMisplacedKey;
+#endif
 
 void JsonWriter::indent(size_t depth) {
     if (pretty_) out_.append(depth, ' ');
@@ -33,7 +46,7 @@ void JsonWriter::beforeValue() {
 void JsonWriter::open(char bracket, bool array) {
     beforeValue();
     out_ += bracket;
-    frames_.push_back({array, true});
+    frames_.push_back({array, true, {}});
 }
 
 void JsonWriter::close(char bracket) {
@@ -61,6 +74,11 @@ void JsonWriter::quoted(std::string_view s) {
 }
 
 JsonWriter& JsonWriter::key(std::string_view name) {
+    if (gKeyOrderFault && !frames_.empty()) {
+        Frame& f = frames_.back();
+        if (!f.empty && name <= f.lastKey) gKeyOrderFault(f.lastKey, name);
+        f.lastKey = name;
+    }
     nextElement();
     quoted(name);
     out_ += pretty_ ? ": " : ":";

@@ -2,7 +2,7 @@
 // nlohmann::json::dump(1, ' ', false, replace) (or dump() in compact form) would give for the same
 // document, without building the document first: a large show is written in a fraction of the
 // time and memory. Members must be given in ascending byte order of their keys, the order the
-// library keeps. Main thread; one writer per text.
+// library keeps; gKeyOrderFault checks it. Main thread; one writer per text.
 #pragma once
 
 #include <string>
@@ -10,6 +10,13 @@
 #include <vector>
 
 namespace zul {
+
+// Called for a member whose key is not above the previous key of the same object in byte order
+// (misplaced or repeated), which would change the file form and the history's comparisons. Null
+// skips the check: the default when NDEBUG is defined; debug builds report on standard error and
+// abort; the tests fail the running test.
+using KeyOrderFault = void (*)(std::string_view previous, std::string_view key);
+extern KeyOrderFault gKeyOrderFault;
 
 class JsonWriter {
 public:
@@ -40,6 +47,7 @@ private:
     struct Frame {
         bool array;
         bool empty;
+        std::string lastKey;  // kept only while gKeyOrderFault is set
     };
     void open(char bracket, bool array);
     void close(char bracket);

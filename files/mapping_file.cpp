@@ -36,7 +36,7 @@ bool loadMapping(App& app, const std::string& path, std::string* err) {
         if (list.is_array())
             for (const Json& s : list) screens.push_back(screenR(s, false));
     }
-    replaceScreens(app, std::move(screens));
+    app.outputs.replaceScreens(std::move(screens));
     app.editScreen = app.editSlice = 0;
     app.selectedPoints.clear();
     mappingResetHistory(app);

@@ -9,7 +9,7 @@
 namespace zul {
 
 void newShow(App& app) {
-    replaceScreens(app, {});
+    app.outputs.replaceScreens({});
     Engine& engine = app.engine;
     engine.comp = Composition{};
     for (int i = 0; i < 3; ++i) engine.addLayer();

@@ -2,18 +2,12 @@
 // file and the mapping history, so a slice is written and read one way everywhere.
 #include "files/show_json.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
-#include "core/app.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/gl_objects.h"
@@ -21,76 +15,6 @@
 #include "mapping/warp_grid.h"
 
 namespace zul {
-
-// --- Files
-
-void replaceScreens(App& app, std::vector<Screen> screens) {
-    Outputs& outputs = app.outputs;
-    outputs.closeAll();
-    for (Screen& old : outputs.screens) deleteTexture(old.photoTexture);
-    outputs.screens = std::move(screens);
-    if (outputs.screens.empty()) outputs.addScreen();
-}
-
-// --- Reading helpers
-
-const Json& member(const Json& obj, const char* key) {
-    static const Json kNull;
-    if (!obj.is_object()) return kNull;
-    auto it = obj.find(key);
-    return it == obj.end() ? kNull : *it;
-}
-
-bool has(const Json& obj, const char* key) { return obj.is_object() && obj.contains(key); }
-
-float readFloat(const Json& v, float def) {
-    if (!v.is_number()) return def;
-    const double d = v.get<double>();
-    return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
-}
-
-float readFloat(const Json& v, float def, float lo, float hi) { return std::clamp(readFloat(v, def), lo, hi); }
-
-int readInt(const Json& v, int def, int lo, int hi) {
-    if (v.is_number_unsigned()) {  // the parser stores every non-negative integer as unsigned
-        const uint64_t u = v.get<uint64_t>();
-        return hi < 0 || u > static_cast<uint64_t>(hi) ? hi : std::max(static_cast<int>(u), lo);
-    }
-    if (v.is_number_integer()) return static_cast<int>(std::clamp<int64_t>(v.get<int64_t>(), lo, hi));
-    if (v.is_number_float()) {
-        const double d = std::trunc(v.get<double>());
-        return static_cast<int>(std::clamp(d, static_cast<double>(lo), static_cast<double>(hi)));
-    }
-    return def;
-}
-
-bool readBool(const Json& v, bool def) { return v.is_boolean() ? v.get<bool>() : def; }
-
-std::string readText(const Json& v, const std::string& def) { return v.is_string() ? v.get<std::string>() : def; }
-
-std::vector<float> readNumbers(const Json& v) {
-    std::vector<float> out;
-    if (!v.is_array()) return out;
-    out.reserve(v.size());
-    for (const Json& e : v) {
-        if (!e.is_number()) break;
-        out.push_back(readFloat(e, 0));
-    }
-    return out;
-}
-
-bool isNumbers(const Json& v, size_t n) {
-    if (!v.is_array() || v.size() != n) return false;
-    return std::all_of(v.begin(), v.end(), [](const Json& e) { return e.is_number(); });
-}
-
-// Element i of the array sets out[i] (clamped to lo..hi) when it is a number; the rest stay.
-template <size_t N>
-static void readEach(const Json& v, std::array<float, N>& out, float lo, float hi) {
-    if (!v.is_array()) return;
-    for (size_t i = 0; i < N && i < v.size(); ++i)
-        if (v[i].is_number()) out[i] = readFloat(v[i], out[i], lo, hi);
-}
 
 // --- Values
 

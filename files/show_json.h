@@ -1,47 +1,20 @@
-// files/show_json.h: the JSON pieces shared by the show file, the mapping file and the mapping
-// history: parameters, effect chains, colours, slices and screens in both directions, reading
-// helpers that never throw, and the replacing of a file in one step. Written text comes from
-// JsonWriter in the library's own form (keys in byte order). Pulls in nlohmann/json, so only
-// files/*.cpp and mapping/history.cpp include it. Main thread.
+// files/show_json.h: the JSON encoders and decoders shared by the show file, the mapping file and
+// the mapping history: parameters, effect chains, colours, slices and screens in both directions.
+// Written text comes from JsonWriter in the library's own form (keys in byte order); reading goes
+// through json_read.h and never throws. Pulls in nlohmann/json, so only files/*.cpp and
+// mapping/history.cpp include it. Main thread.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/model.h"
+#include "files/json_read.h"
 #include "files/json_writer.h"
 
 namespace zul {
 
 class Engine;
-struct App;
-using Json = nlohmann::json;
-
-// --- Files
-
-
-// Closes every output window, releases the outgoing screens' photo textures and puts `screens`
-// in their place; no screens at all give one default screen (Outputs::addScreen).
-void replaceScreens(App& app, std::vector<Screen> screens);
-
-// --- Reading helpers: a missing member, or one of the wrong JSON type, gives the default.
-
-// The member `key` of `obj`, or a null value when obj is not an object or has no such member.
-const Json& member(const Json& obj, const char* key);
-bool has(const Json& obj, const char* key);
-// A number as a float, limited to the float range; `def` for anything else.
-float readFloat(const Json& v, float def);
-float readFloat(const Json& v, float def, float lo, float hi);
-// A number truncated towards zero (2.7 reads as 2) and clamped to lo..hi; `def` for anything else.
-int readInt(const Json& v, int def, int lo, int hi);
-bool readBool(const Json& v, bool def);
-std::string readText(const Json& v, const std::string& def);
-// The numbers of an array, in order, stopping at the first element that is not a number.
-std::vector<float> readNumbers(const Json& v);
-// True when v is an array of exactly n numbers.
-bool isNumbers(const Json& v, size_t n);
 
 // --- Values. Writers add one value (an object or an array) to the writer.
 

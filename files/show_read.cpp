@@ -229,7 +229,7 @@ bool loadShow(App& app, const std::string& path, std::string* err) {
     engine.comp = std::move(show.comp);
     engine.ensureGrid();
     openMedia(engine);
-    replaceScreens(app, std::move(show.screens));
+    app.outputs.replaceScreens(std::move(show.screens));
     app.bindings = std::move(show.bindings);
     app.midiDevices = std::move(show.midiDevices);
     tidyDeck(app);

@@ -94,6 +94,12 @@ void seedBorder(std::vector<uint8_t>& label, const EdgeImage& img) {
         if ((all || differs(i)) && label[i] == kUndecided) label[i] = kOutside;
 }
 
+// The pixels left, right, above and below pixel i of a w x h image; -1 for those outside it.
+std::array<int, 4> fourNeighbours(int i, int w, int h) {
+    const int x = i % w, y = i / w;
+    return {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1, y + 1 < h ? i + w : -1};
+}
+
 // Priority flood (watershed by immersion): 256 first-in-first-out buckets of pixels kept as
 // linked lists, emptied from the cheapest up; each undecided neighbour takes the label of the
 // pixel that reaches it first.
@@ -117,10 +123,7 @@ void flood(std::vector<uint8_t>& label, const std::vector<uint8_t>& cost, int w,
             const int i = head[k];
             head[k] = next[i];
             if (head[k] < 0) tail[k] = -1;
-            const int x = i % w, y = i / w;
-            const int nb[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1,
-                               y + 1 < h ? i + w : -1};  // left, right, up, down
-            for (int j : nb) {
+            for (int j : fourNeighbours(i, w, h)) {
                 if (j < 0 || label[j] != kUndecided) continue;
                 label[j] = label[i];
                 push(std::max<int>(cost[j], k), j);
@@ -150,9 +153,7 @@ int keepBestPiece(std::vector<uint8_t>& mask, int w, int h) {
             sx += x;
             sy += y;
             ++count;
-            const int nb[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1,
-                               y + 1 < h ? i + w : -1};
-            for (int j : nb) {
+            for (int j : fourNeighbours(i, w, h)) {
                 if (j < 0 || !mask[j] || piece[j] >= 0) continue;
                 piece[j] = id;
                 stack.push_back(j);

@@ -4,6 +4,8 @@
 // --- Set-up  --- One slice  --- The screen
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/gl.h"
@@ -24,10 +26,20 @@ static constexpr Quad kTopFirst{0, 1, 1, 1, 1, 0, 0, 0};  // textures stored top
 
 // --- Set-up
 
+bool buildOutputProgram(Outputs& o, Program& program, const char* what, const char* vertex, const char* fragment) {
+    std::string log;
+    if (buildProgram(program, vertex, fragment, &log)) return true;
+    const std::string sentence = std::string("The outputs could not build their ") + what + " program.";
+    std::fprintf(stderr, "%s\n%s\n", sentence.c_str(), log.substr(0, kBuildLogChars).c_str());
+    if (!o.buildErrors.empty()) o.buildErrors += ' ';
+    o.buildErrors += sentence;
+    return false;
+}
+
 static bool buildOutputPrograms(Outputs& o) {
-    bool ok = buildProgram(o.sliceProgram, kSliceVertexShader, kSliceFragmentShader, nullptr);
-    ok = buildProgram(o.pointProgram, kPointVertexShader, kPointFragmentShader, nullptr) && ok;
-    ok = buildProgram(o.blendProgram, kQuadVertexShader, kEdgeBlendShader, nullptr) && ok;
+    bool ok = buildOutputProgram(o, o.sliceProgram, "slice drawing", kSliceVertexShader, kSliceFragmentShader);
+    ok = buildOutputProgram(o, o.pointProgram, "grid point", kPointVertexShader, kPointFragmentShader) && ok;
+    ok = buildOutputProgram(o, o.blendProgram, "edge-blend", kQuadVertexShader, kEdgeBlendShader) && ok;
     std::vector<uint16_t> indices;
     indices.reserve(kMeshIndices);
     for (int row = 0; row < kMeshSide - 1; ++row)
@@ -74,19 +86,6 @@ struct SliceDraw {
     Quad quad = kFullQuad;
 };
 
-// The slice's size on the output in pixels: the mean lengths of its opposite grid edges.
-static void sliceSize(const Grid& g, int w, int h, float* width, float* height) {
-    *width = *height = 8;
-    if (g.cols < 2 || g.rows < 2 || static_cast<int>(g.points.size()) < 2 * g.cols * g.rows) return;
-    auto at = [&](int col, int row, int k) { return g.points[2 * (row * g.cols + col) + k]; };
-    auto length = [&](int c0, int r0, int c1, int r1) {
-        return std::hypot((at(c1, r1, 0) - at(c0, r0, 0)) * w, (at(c1, r1, 1) - at(c0, r0, 1)) * h);
-    };
-    const int lc = g.cols - 1, lr = g.rows - 1;
-    *width = std::max(8.0f, (length(0, 0, lc, 0) + length(0, lr, lc, lr)) / 2);
-    *height = std::max(8.0f, (length(0, 0, 0, lr) + length(lc, 0, lc, lr)) / 2);
-}
-
 static void drawSlice(Outputs& o, const Slice& slice, int w, int h, const SliceDraw& d,
                       const std::array<GLname, 4>& objects) {
     Program& p = o.sliceProgram;
@@ -103,8 +102,12 @@ static void drawSlice(Outputs& o, const Slice& slice, int w, int h, const SliceD
     glUniform1f(p.u("uSat"), slice.saturation);
     glUniform1f(p.u("uLine"), slice.line > 0 ? std::max(slice.line * h, 1.0f) : 0.0f);
     glUniform1f(p.u("uRing"), slice.ring);
+    // The slice's size on the output in pixels, at least 8 x 8.
     float sw = 8, sh = 8;
-    sliceSize(slice.grid, w, h, &sw, &sh);
+    if (gridScreenSize(slice.grid, static_cast<float>(w), static_cast<float>(h), &sw, &sh)) {
+        sw = std::max(8.0f, sw);
+        sh = std::max(8.0f, sh);
+    }
     glUniform1f(p.u("uAspectS"), sw / sh);
     glUniform1f(p.u("uHeightPx"), sh);
     const bool round = outline.empty() && (slice.shapeType == ShapeCircle || slice.shapeType == ShapeRing);

@@ -105,11 +105,13 @@ void Outputs::present(GLFWwindow* editor, const Sources& sources, int editScreen
 void Outputs::closeAll() {
     GLFWwindow* current = glfwGetCurrentContext();
     for (Screen& screen : screens) {
+        if (screen.window && screen.window == current) current = nullptr;  // its window goes now
         destroyOutputWindow(screen, nullptr);
         screen.openedOn = kNoWindow;
         screen.contextObjects = {};
     }
-    if (current && current != glfwGetCurrentContext()) glfwMakeContextCurrent(current);
+    // The context current before, unless its window was one of those destroyed: then none.
+    if (current != glfwGetCurrentContext()) glfwMakeContextCurrent(current);
 }
 
 int Outputs::openCount() const {

@@ -50,6 +50,13 @@ Screen& Outputs::addScreen() {
     return screens.back();
 }
 
+void Outputs::replaceScreens(std::vector<Screen> next) {
+    closeAll();
+    for (Screen& old : screens) deleteTexture(old.photoTexture);
+    screens = std::move(next);
+    if (screens.empty()) addScreen();
+}
+
 float Outputs::aspect(const Screen& screen) const {
     std::vector<Monitor> displays = monitors();
     if (screen.monitor >= 0 && screen.monitor < static_cast<int>(displays.size())) {

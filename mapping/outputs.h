@@ -34,6 +34,7 @@ public:
     bool ready = false;
     std::array<GLname, 4> editorObjects{};  // the editor context's own vertex arrays and buffers
     GLname meshIndices = 0;                 // shared by all contexts
+    std::string buildErrors;  // sentences about output programs that failed to build, until shown
     std::vector<float> meshScratch;         // one slice's vertices, reused every draw
 
     Outputs() = default;
@@ -53,6 +54,9 @@ public:
                  const std::set<int>& selectedPoints);
     // Destroys every output window; `enabled` stays as it is.
     void closeAll();
+    // Closes every output window, releases the outgoing screens' photo textures and puts `next`
+    // in their place; no screens at all give one default screen (addScreen).
+    void replaceScreens(std::vector<Screen> next);
     int openCount() const;
     // The display that holds the centre of the editor window, -1 if none.
     int editorMonitor(GLFWwindow* editor) const;
@@ -65,5 +69,11 @@ public:
     void renderTo(Screen& screen, Target& target, const Sources& sources, int editSlice,
                   const std::set<int>& selectedPoints, bool showGrid);
 };
+
+// Builds one of the output programs; `what` names its job in the sentence ("slice drawing"). A
+// failure is written to standard error with the compiler's log and its sentence is added to
+// outputs.buildErrors, which the main loop shows in the status line.
+bool buildOutputProgram(Outputs& outputs, Program& program, const char* what, const char* vertex,
+                        const char* fragment);
 
 }  // namespace zul

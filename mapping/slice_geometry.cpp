@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mapping/warp_grid.h"
+
 namespace zul {
 
 void setInputRect(Slice& slice, float x, float y, float w, float h) {
@@ -18,26 +20,13 @@ void inputSample(const Slice& slice, float u, float v, float out[2]) {
                  (1 - u) * v * q[6 + a];
 }
 
-namespace {
-
 // Width / height of the slice as it appears on the output, from its grid's corners; 1 when the
 // grid cannot say.
-float sliceAspect(const Grid& g, float aspect) {
-    if (g.cols < 2 || g.rows < 2 || g.points.size() < static_cast<size_t>(g.cols) * g.rows * 2)
-        return 1;
-    const float* p = g.points.data();
-    auto corner = [&](int c, int r) { return p + 2 * (r * g.cols + c); };
-    const float *tl = corner(0, 0), *tr = corner(g.cols - 1, 0);
-    const float *bl = corner(0, g.rows - 1), *br = corner(g.cols - 1, g.rows - 1);
-    auto len = [&](const float* a, const float* b) {
-        return std::hypot(aspect * (b[0] - a[0]), b[1] - a[1]);
-    };
-    const float width = 0.5f * (len(tl, tr) + len(bl, br));
-    const float height = 0.5f * (len(tl, bl) + len(tr, br));
+static float sliceAspect(const Grid& g, float aspect) {
+    float width = 0, height = 0;
+    if (!gridScreenSize(g, aspect, 1, &width, &height)) return 1;
     return width > 1e-5f && height > 1e-5f ? width / height : 1.0f;
 }
-
-}  // namespace
 
 std::vector<float> slicePolygon(const Slice& slice, float aspect) {
     std::vector<float> base;

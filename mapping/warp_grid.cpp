@@ -62,15 +62,6 @@ void homography(const float* c, float u, float v, float out[2]) {
     out[1] = static_cast<float>((D * u + E * v + q0y) / w);
 }
 
-void cornersOf(const Grid& g, float c[8]) {
-    const int last = g.cols - 1, bottom = g.rows - 1;
-    const int idx[4] = {0, 2 * last, 2 * (bottom * g.cols), 2 * (bottom * g.cols + last)};
-    for (int k = 0; k < 4; ++k) {
-        c[2 * k] = g.points[idx[k]];
-        c[2 * k + 1] = g.points[idx[k] + 1];
-    }
-}
-
 // Control point (col, row), both possibly one step outside the lattice, extrapolated linearly
 // from the two nearest points inside: the column is resolved first, then the row.
 void gp(const Grid& g, int col, int row, float out[2]) {
@@ -108,6 +99,26 @@ void addPoint(float out[2], float w, const float p[2]) {
 }
 
 }  // namespace
+
+bool gridCorners(const Grid& g, float c[8]) {
+    if (g.cols < 2 || g.rows < 2 || g.points.size() < static_cast<size_t>(g.cols) * g.rows * 2) return false;
+    const int last = g.cols - 1, bottom = g.rows - 1;
+    const int idx[4] = {0, 2 * last, 2 * (bottom * g.cols), 2 * (bottom * g.cols + last)};
+    for (int k = 0; k < 4; ++k) {
+        c[2 * k] = g.points[idx[k]];
+        c[2 * k + 1] = g.points[idx[k] + 1];
+    }
+    return true;
+}
+
+bool gridScreenSize(const Grid& g, float w, float h, float* width, float* height) {
+    float c[8];
+    if (!gridCorners(g, c)) return false;
+    auto length = [&](int a, int b) { return std::hypot((c[2 * b] - c[2 * a]) * w, (c[2 * b + 1] - c[2 * a + 1]) * h); };
+    *width = (length(0, 1) + length(2, 3)) / 2;   // top and bottom edges
+    *height = (length(0, 2) + length(1, 3)) / 2;  // left and right edges
+    return true;
+}
 
 bool isCornerKey(const Grid& grid, int key) {
     const int c = keyColumn(grid, key), r = keyRow(grid, key);
@@ -178,7 +189,7 @@ void gridResize(Grid& grid, int cols, int rows) {
 
 void gridFlatten(Grid& grid) {
     float corners[8];
-    cornersOf(grid, corners);
+    if (!gridCorners(grid, corners)) return;
     for (int r = 0; r < grid.rows; ++r) {
         for (int c = 0; c < grid.cols; ++c) {
             const int key = pointKey(grid, c, r);

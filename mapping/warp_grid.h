@@ -20,6 +20,14 @@ inline int keyRow(const Grid& grid, int key) { return (key / 2) / grid.cols; }
 // True for the keys of the four corner points.
 bool isCornerKey(const Grid& grid, int key);
 
+// The four corner points: top-left, top-right, bottom-left, bottom-right (x, y each). False (c
+// untouched) when the grid is smaller than 2 x 2 or has fewer points than cols x rows.
+bool gridCorners(const Grid& grid, float c[8]);
+// The grid's size as it appears on an output w x h (any unit: pixels, or the aspect and 1): the
+// mean lengths of its opposite edges between the corners. False (sizes untouched) when the grid
+// cannot say (see gridCorners).
+bool gridScreenSize(const Grid& grid, float w, float h, float* width, float* height);
+
 // Keeps cols and rows and refills the points with a regular lattice from (x0, y0) (top left) to
 // (x1, y1) (bottom right). Callers that want a plain quad set cols = rows = 2 first.
 void gridRect(Grid& grid, float x0, float y0, float x1, float y1);

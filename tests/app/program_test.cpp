@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "core/paths.h"
 #include "app/startup.h"
+#include "core/paths.h"
 #include "core/png.h"
 #include "tests/support/json_subset.h"
 #include "tests/support/run_program.h"

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "core/app.h"
 #include "app/frame_work.h"
-#include "core/paths.h"
 #include "app/startup.h"
+#include "core/app.h"
+#include "core/paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace zul {
@@ -49,6 +49,36 @@ TEST(Startup, MissingAutosaveCreatesNothing) {
     App app;
     EXPECT_FALSE(restoreAutosave(app, dir.str()));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
+// Without a data folder the autosave is neither read from nor written to the current folder.
+TEST(Startup, NoDataFolderReadsAndWritesNothing) {
+    test::TempDir cwd;
+    cwd.write("autosave.zul.json", "{ a file that only happens to be in the current folder");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path);
+    App app;
+    const bool restored = restoreAutosave(app, "");
+    std::string err;
+    const bool written = writeAutosave(app, "", &err);
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(restored);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(err, kNoDataFolderMessage);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(cwd.path)) {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "autosave.zul.json");
+    }
+    EXPECT_EQ(files, 1u);
+    std::string kept;
+    ASSERT_TRUE(readFile(cwd.str() + "autosave.zul.json", &kept));
+    EXPECT_EQ(kept, "{ a file that only happens to be in the current folder");
+
+    // With a data folder the same call writes the show there.
+    EXPECT_TRUE(writeAutosave(app, cwd.str(), &err)) << err;
+    ASSERT_TRUE(readFile(cwd.str() + "autosave.zul.json", &kept));
+    EXPECT_NE(kept.find("\"Mervok Visual Engine\""), std::string::npos) << kept.substr(0, 200);
 }
 
 TEST(Startup, SoftwareDrawingLimitsTheComposition) {

@@ -1,4 +1,4 @@
-// Data-model defaults, the name tables and the App's selection helpers.
+// Data-model defaults, the name tables, tap tempo and the App's selection helpers.
 #include <gtest/gtest.h>
 
 #include "core/app.h"
@@ -174,6 +174,27 @@ TEST(Model, RemovingALayerRenumbersTheSlicesThatShowLayers) {
     EXPECT_EQ(app.engine.comp.layers[2].name, "Layer 4");
     const int after[] = {-1, 1, -1, 2};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(app.outputs.screens[0].slices[i].source, after[i]) << i;
+}
+
+TEST(Clock, TapTempo) {
+    Clock c;
+    c.beat = 10.3;
+    EXPECT_DOUBLE_EQ(c.tap(100), 10);
+    c.tap(101);
+    EXPECT_DOUBLE_EQ(c.bpm, 120);  // two taps set nothing
+    c.tap(102);
+    EXPECT_DOUBLE_EQ(c.bpm, 60);
+    c.tap(104.5);  // a pause: a new series, the tempo stays
+    EXPECT_EQ(c.taps.size(), 1u);
+    EXPECT_DOUBLE_EQ(c.bpm, 60);
+    c.tap(104.6);
+    c.tap(104.7);  // 600 bpm is clamped
+    EXPECT_DOUBLE_EQ(c.bpm, 240);
+    Clock d;
+    for (int i = 0; i < 12; ++i) d.tap(i * 0.5);
+    EXPECT_EQ(d.taps.size(), 8u);
+    EXPECT_DOUBLE_EQ(d.taps.front(), 2.0);
+    EXPECT_DOUBLE_EQ(d.bpm, 120);
 }
 
 }  // namespace

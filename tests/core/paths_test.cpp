@@ -1,6 +1,8 @@
 // Text conversion, data folders, file names, atomic replacement, dialog helpers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "tests/support/temp_dir.h"
@@ -60,10 +62,36 @@ TEST(Paths, PortableFolderWhenWritableElsePerUserFolder) {
     EXPECT_EQ(chooseDataDir(blocked.str(), roaming.str()), roaming.str() + "mervok-visual-engine/");
     EXPECT_TRUE(std::filesystem::is_directory(roaming.path / "mervok-visual-engine"));
 
-    // Neither: files land in the current folder.
+    // Neither: no data folder at all.
     EXPECT_EQ(chooseDataDir(blocked.str(), ""), "");
     // A program folder on a read-only file system.
     EXPECT_EQ(chooseDataDir("/proc/", roaming.str()), roaming.str() + "mervok-visual-engine/");
+}
+
+// HOME naming a file (and no XDG_DATA_HOME) with "userdata" blocked leaves no data folder, and a
+// data file then has no path instead of one in the current folder.
+TEST(Paths, NoDataFolderGivesNoDataFilePath) {
+    test::TempDir blocked;
+    blocked.write("userdata", "not a folder");
+    const std::string homeFile = blocked.write("home", "not a folder either");
+    const char* oldHome = std::getenv("HOME");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = oldHome ? oldHome : "", savedXdg = oldXdg ? oldXdg : "";
+    setenv("HOME", homeFile.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    const std::string roaming = roamingDataDir();
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+    if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    EXPECT_EQ(roaming, homeFile + "/.local/share/");
+    const std::string dir = chooseDataDir(blocked.str(), roaming);
+    EXPECT_EQ(dir, "");
+
+    std::string path = "untouched", err;
+    EXPECT_FALSE(dataFile(dir, "settings.json", &path, &err));
+    EXPECT_EQ(path, "untouched");
+    EXPECT_EQ(err, kNoDataFolderMessage);
+    EXPECT_TRUE(dataFile(blocked.str(), "settings.json", &path, &err));
+    EXPECT_EQ(path, blocked.str() + "settings.json");
 }
 
 TEST(Paths, ExeDirIsTheTestProgramsFolder) {

@@ -165,27 +165,6 @@ TEST_F(Deck, BeatEnvelopeDecays) {
     EXPECT_NEAR(e.kick, std::exp(-0.7), 1e-6);
 }
 
-TEST(Clock, TapTempo) {
-    Clock c;
-    c.beat = 10.3;
-    EXPECT_DOUBLE_EQ(c.tap(100), 10);
-    c.tap(101);
-    EXPECT_DOUBLE_EQ(c.bpm, 120);  // two taps set nothing
-    c.tap(102);
-    EXPECT_DOUBLE_EQ(c.bpm, 60);
-    c.tap(104.5);  // a pause: a new series, the tempo stays
-    EXPECT_EQ(c.taps.size(), 1u);
-    EXPECT_DOUBLE_EQ(c.bpm, 60);
-    c.tap(104.6);
-    c.tap(104.7);  // 600 bpm is clamped
-    EXPECT_DOUBLE_EQ(c.bpm, 240);
-    Clock d;
-    for (int i = 0; i < 12; ++i) d.tap(i * 0.5);
-    EXPECT_EQ(d.taps.size(), 8u);
-    EXPECT_DOUBLE_EQ(d.taps.front(), 2.0);
-    EXPECT_DOUBLE_EQ(d.bpm, 120);
-}
-
 TEST(ClipSetup, MediaScaleForTheThreeFits) {
     Clip c;
     struct Row {

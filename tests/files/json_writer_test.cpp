@@ -5,6 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "files/json_writer.h"
 
@@ -58,6 +61,37 @@ TEST(JsonWriter, MatchesTheLibrarysDumpInBothForms) {
     JsonWriter single(true);
     single.numbers(nullptr, 0);
     EXPECT_EQ(single.str(), "[]");
+}
+
+// Each object keeps its own order; a key not above the previous one of its object is reported.
+std::vector<std::string> gMisplaced;
+void recordMisplaced(std::string_view previous, std::string_view key) {
+    gMisplaced.push_back(std::string(previous) + " > " + std::string(key));
+}
+
+TEST(JsonWriter, ReportsMisplacedAndRepeatedKeys) {
+    const KeyOrderFault saved = gKeyOrderFault;
+    gKeyOrderFault = recordMisplaced;
+    gMisplaced.clear();
+    JsonWriter w(false);
+    w.beginObject();
+    w.key("");  // the smallest key of all
+    w.integer(0);
+    w.key("b").beginObject();
+    w.key("z").integer(1);  // a nested object starts its own order
+    w.endObject();
+    w.key("Z").integer(2);  // upper case sorts before lower case: misplaced
+    w.key("c").beginArray();
+    w.beginObject();
+    w.key("a").integer(3);
+    w.key("a").integer(4);  // repeated
+    w.endObject();
+    w.endArray();
+    w.key("ca").integer(5);  // "ca" follows "c"
+    w.endObject();
+    gKeyOrderFault = saved;
+    EXPECT_EQ(gMisplaced, (std::vector<std::string>{"b > Z", "a > a"}));
+    EXPECT_EQ(w.str(), R"({"":0,"b":{"z":1},"Z":2,"c":[{"a":3,"a":4}],"ca":5})");  // written as called
 }
 
 }  // namespace

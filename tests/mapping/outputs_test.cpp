@@ -261,5 +261,28 @@ TEST(OutputWindows, SwitchingOnOpensATitledWindowAndClosingSwitchesOff) {
     EXPECT_EQ(glfwGetCurrentContext(), editor);
 }
 
+// Closing while an output's own context is current (two outputs sharing objects with the editor)
+// leaves no context current rather than the destroyed window's.
+TEST(OutputWindows, CloseAllNeverRestoresAContextItDestroyed) {
+    GLFWwindow* editor = test::glWindow();
+    if (!editor) GTEST_SKIP() << "no OpenGL 3.3 display: " << test::glFailure();
+    Outputs outputs;
+    for (int i = 0; i < 2; ++i) outputs.addScreen().enabled = true;
+    outputs.sync(editor);
+    ASSERT_EQ(outputs.openCount(), 2);
+    GLFWwindow* first = outputs.screens[0].window;
+    glfwMakeContextCurrent(first);
+    outputs.closeAll();
+    EXPECT_EQ(outputs.openCount(), 0);
+    EXPECT_EQ(glfwGetCurrentContext(), nullptr);
+    glfwMakeContextCurrent(editor);
+    // The editor's own context, current before, is current again.
+    outputs.screens[1].enabled = true;
+    outputs.sync(editor);
+    ASSERT_EQ(outputs.openCount(), 2);
+    outputs.closeAll();
+    EXPECT_EQ(glfwGetCurrentContext(), editor);
+}
+
 }  // namespace
 }  // namespace zul

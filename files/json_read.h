@@ -1,0 +1,39 @@
+// files/json_read.h: reading values out of parsed JSON without ever throwing: a missing member, or
+// one of the wrong JSON type, gives the default. Pulls in nlohmann/json, so only files/*.cpp and
+// mapping/history.cpp include it. Any thread.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zul {
+
+using Json = nlohmann::json;
+
+// The member `key` of `obj`, or a null value when obj is not an object or has no such member.
+const Json& member(const Json& obj, const char* key);
+bool has(const Json& obj, const char* key);
+// A number as a float, limited to the float range; `def` for anything else.
+float readFloat(const Json& v, float def);
+float readFloat(const Json& v, float def, float lo, float hi);
+// A number truncated towards zero (2.7 reads as 2) and clamped to lo..hi; `def` for anything else.
+int readInt(const Json& v, int def, int lo, int hi);
+bool readBool(const Json& v, bool def);
+std::string readText(const Json& v, const std::string& def);
+// The numbers of an array, in order, stopping at the first element that is not a number.
+std::vector<float> readNumbers(const Json& v);
+// True when v is an array of exactly n numbers.
+bool isNumbers(const Json& v, size_t n);
+// Element i of the array sets out[i] (clamped to lo..hi) when it is a number; the rest stay.
+template <size_t N>
+void readEach(const Json& v, std::array<float, N>& out, float lo, float hi) {
+    if (!v.is_array()) return;
+    for (size_t i = 0; i < N && i < v.size(); ++i)
+        if (v[i].is_number()) out[i] = readFloat(v[i], out[i], lo, hi);
+}
+
+}  // namespace zul
