@@ -182,9 +182,10 @@ void setupUiFrom(App&, float scale, const std::string& fontDir) {
     S = scale > 0 ? scale : 1.0f;
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_DockingEnable;
-    static std::string layoutFile;  // the library keeps the pointer for the whole run
-    layoutFile = appDataDir() + "layout.ini";
-    io.IniFilename = layoutFile.c_str();
+    // The library keeps the pointer for the whole run. Without a data folder the layout is not
+    // kept, rather than written into whatever the current folder is.
+    static std::string layoutFile;
+    io.IniFilename = dataFile(appDataDir(), "layout.ini", &layoutFile, nullptr) ? layoutFile.c_str() : nullptr;
 
     fBody = loadFont(fontDir, "inter_tight_500.ttf", 15);
     fBold = loadFont(fontDir, "inter_tight_700.ttf", 15);

@@ -69,6 +69,13 @@ static float brand(App& app, float height) {
 
 // --- Show menu
 
+// Remembers the mode and the look; a settings file that cannot be written is said, not hidden.
+static void keepSettings(App& app) {
+    std::string err;
+    if (!saveSettings(app, &err)) app.say(err);
+}
+
+
 // A menu item that records its centre as "menu:<label>" for the self-test.
 static bool menuItem(App& app, const char* label, const char* shortcut = nullptr, bool selected = false) {
     const bool chosen = ImGui::MenuItem(label, shortcut, selected);
@@ -130,7 +137,7 @@ static void showMenu(App& app) {
     if (menuItem(app, "Christmas look", nullptr, app.christmas)) {
         app.christmas = !app.christmas;
         applyTheme(app);
-        saveSettings(app);
+        keepSettings(app);
     }
     spot(app, "menu:look");
     ImGui::EndPopup();
@@ -202,7 +209,7 @@ static void modeButtons(App& app) {
                    "text, like Mervok Mapper.") &&
         !app.easy) {
         app.easy = true;
-        saveSettings(app);
+        keepSettings(app);
         app.say("Easy mode: pick a shape, then pick what it shows");
     }
     ImGui::SameLine(0, 2 * S);
@@ -210,7 +217,7 @@ static void modeButtons(App& app) {
                    "Pro: a deck of layers and clips to play live, every effect, and the full mapping tools.") &&
         app.easy) {
         app.easy = false;
-        saveSettings(app);
+        keepSettings(app);
         app.say("Pro mode: the deck of layers and clips, effects and the full mapping tools");
     }
 }
