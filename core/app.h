@@ -85,6 +85,8 @@ struct App {
     std::map<std::string, float> midiValues;
     double midiLastTime = -10;
     std::string midiLast;
+    double midiScanTime = -100;     // engine time of the last device scan
+    std::map<int, bool> midiCcHigh;  // controller (channel * 128 + number): last value above 63
     double readyTime = -1;
     std::string autosavedAt;  // "HH:MM" of the last successful autosave
 
