@@ -42,8 +42,10 @@ void midiSpot(App& app, const std::string& target, const std::string& label, flo
         ImGui::PopFont();
     }
     // The spot is over the control itself: hover and clicks are read from the rectangle, since the
-    // control took the item's own hover state.
-    if (ImGui::IsMouseHoveringRect(a, b) && ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+    // control took the item's own hover state. The MIDI popup may still be open after its Learn
+    // button: a click beside it both closes it and picks the control.
+    if (ImGui::IsMouseHoveringRect(a, b) &&
+        ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem | ImGuiHoveredFlags_AllowWhenBlockedByPopup)) {
         ImGui::SetTooltip("MIDI: %s%s", label.c_str(),
                           waiting ? "  (press a key or move a knob now)" : "  (click, then press a key or move a knob)");
         if (ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {

@@ -18,13 +18,18 @@ struct MidiPopup : ::testing::Test {
     bool opened = false;
     // One frame: the popup (opened on the first), and a slider that carries the crossfader's spot.
     std::function<void()> draw = [this] {
+        ImGui::SetCursorPos(ImVec2(900, 700));
+        ImGui::SetNextItemWidth(200);
         ImGui::SliderFloat("##xfade", &app.engine.comp.crossfade, 0, 1);
         ui::midiSpot(app, "xfade", "Crossfader", 0, 1);
         if (!opened) ui::openMidiPopup(app);
         opened = true;
         ui::midiPopup(app);
     };
+    // Clicks a control where it is once the popup has settled to its new size.
     void click(const std::string& spot) {
+        ui.frame(draw);
+        ui.frame(draw);
         ASSERT_TRUE(app.spots.count(spot)) << spot;
         const auto at = app.spots.at(spot);
         ui.click(at[0], at[1], draw);
@@ -33,6 +38,7 @@ struct MidiPopup : ::testing::Test {
 
 TEST_F(MidiPopup, LearnQuickLinksAndTheLearnedControl) {
     app.midiScanTime = 0;  // no device scan in midiTick
+    ui.frame(draw);
     ui.frame(draw);
     ui.frame(draw);
     for (const char* s : {"midi:learn", "midi:rescan", "midi:qshapes", "midi:qcols"}) EXPECT_TRUE(app.spots.count(s)) << s;
@@ -46,6 +52,7 @@ TEST_F(MidiPopup, LearnQuickLinksAndTheLearnedControl) {
     EXPECT_TRUE(app.midiLearn);
     ui.frame(draw);
     click("learn:xfade");
+    EXPECT_FALSE(ImGui::IsPopupOpen("midi", ImGuiPopupFlags_AnyPopupId)) << "the click beside the popup closed it";
     EXPECT_EQ(app.learnTarget, "xfade");
     EXPECT_EQ(app.learnLabel, "Crossfader");
 
@@ -57,6 +64,7 @@ TEST_F(MidiPopup, LearnQuickLinksAndTheLearnedControl) {
     ui.frame(draw);
     EXPECT_EQ(ui::midiFor(app, "xfade"), "CC 7");
 
+    opened = false;  // the toolbar's button again
     click("midi:learn");
     EXPECT_FALSE(app.midiLearn);
     app.midi.post({176, 7, 127});
