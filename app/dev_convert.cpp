@@ -1,5 +1,6 @@
-// app/dev_convert.cpp: see dev_convert.h. The render uses no wall clock and no audio, so the same
-// show and time always give the same picture; Art-Net runs as in the main loop, on engine time.
+// app/dev_convert.cpp: see dev_convert.h. The render uses no wall clock and no audio input, and
+// waits for every video frame, so the same show and time always give the same picture; Art-Net runs
+// as in the main loop, on engine time.
 #include "app/dev_convert.h"
 
 #include <algorithm>
@@ -70,6 +71,9 @@ int renderShowTool(App& app, const CommandLine& cl) {
     if (!cl.renderSize.empty() && !parseSize(cl.renderSize, &w, &h))
         return failWith("--size needs a width and a height from 1 to 8192, such as 1280x720");
 
+    // Every step waits for the frames its videos show, so the picture never depends on how fast
+    // they decode; a file that stops giving frames costs at most this per step.
+    app.engine.videoFrameWait = 5;
     std::string err;
     if (!loadShow(app, cl.renderShow, &err)) return failWith(cl.renderShow + ": " + err);
     if (screen >= static_cast<int>(app.outputs.screens.size()))

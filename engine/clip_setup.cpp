@@ -90,11 +90,12 @@ void Engine::reloadMedia() {
             clip.name = saved.name;
             clip.effects = saved.effects;
             copyMediaOptions(clip, saved);
+            if (clip.player) clip.player->restart(clipStartPoint(clip));
         }
 }
 
 bool Engine::clipLoading(const Clip& clip) const {
-    return clip.kind == KindVideo && clip.player && clip.player->texture() == 0;
+    return clip.kind == KindVideo && clip.player && !clip.player->hasTexture();
 }
 
 std::array<float, 2> Engine::mediaScale(const Clip& clip, float sourceW, float sourceH, float targetW,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "media/sound_output.h"
 #include "media/video_player.h"
 
 namespace zul {
@@ -33,14 +34,13 @@ void Engine::ensureGrid() {
     }
 }
 
-// Where a clip starts playing: its in point for a video, else the beginning.
-static double startPoint(const Clip& clip) {
+double clipStartPoint(const Clip& clip) {
     return clip.player ? clip.player->duration * std::clamp(clip.in, 0.0f, 0.99f) : 0.0;
 }
 
 static void restartClip(Clip& clip) {
     clip.genTime = 0;
-    if (clip.player) clip.player->restart(startPoint(clip));
+    if (clip.player) clip.player->restart(clipStartPoint(clip));
 }
 
 void Engine::trigger(int layerIndex, int column) {
@@ -123,6 +123,7 @@ static bool driveVideo(Engine& e, Clip& clip, double dt, float gain, float fade,
         }
         clip.lastJump = n;
     }
+    player.frameWait = e.videoFrameWait;
     player.update(dt, static_cast<float>(speed), in * d, out * d, clip.loop);
     // Sound plays at normal speed only.
     const bool silent = clip.mute || std::fabs(speed - 1) > 0.02;
@@ -155,7 +156,7 @@ void Engine::update(double dt) {
         kick *= static_cast<float>(std::exp(-7.0 * dt));
     }
     updateDance(dt, beatHit);
-    // The video master volume joins here with the sound output.
+    soundSetMaster(comp.blackout ? 0.0f : comp.videoVolume);
 
     auto& layers = comp.layers;
     const int count = static_cast<int>(layers.size());

@@ -97,6 +97,9 @@ public:
     GLname logo = 0;  // premultiplied
     DanceState dance;
     double frameDt = 0;
+    // Seconds that update() may wait for each playing video's due frame, so a render of a given
+    // time does not depend on decoding speed; 0 in live play.
+    double videoFrameWait = 0;
 
     Engine() = default;
     Engine(const Engine&) = delete;
@@ -146,7 +149,7 @@ public:
     // Empties the clip in place; its effects stay.
     void clearClip(Clip& clip);
     // Reopens every picture and video clip of the deck from its path, keeping name, effects and
-    // media options.
+    // media options; a reopened video stands at its in point.
     void reloadMedia();
     // A video clip whose player has shown no frame yet.
     bool clipLoading(const Clip& clip) const;
@@ -222,5 +225,8 @@ public:
     // other's pictures. Pass the chain stored in the show, not a temporary copy of it.
     Target* runChain(std::vector<FxSlot>& chain, Target* in, Target* spare);
 };
+
+// Where a clip starts playing, in seconds: its in point for a video, else the beginning.
+double clipStartPoint(const Clip& clip);
 
 }  // namespace zul

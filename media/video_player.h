@@ -1,40 +1,95 @@
-// media/video_player.h: one open video file, decoded on a thread of its own. Decoding, playback and
-// sound join here with the video work; until then open() refuses every file with a clear message
-// and clips of kind video draw nothing.
+// media/video_player.h: one open video file, decoded on a thread of its own into a queue of at most
+// four RGBA frames; the main thread advances the playhead (update), takes the frames that are due
+// and uploads the newest one when the clip is drawn (texture). The sound goes to a SoundStream.
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace zul {
 
+class SoundStream;
+
 class VideoPlayer {
 public:
+    struct Frame {
+        double time = 0;        // seconds of media time
+        uint32_t generation = 0;  // the seek it belongs to
+        std::vector<uint8_t> pixels;  // width × height × 4, RGBA, rows top to bottom
+    };
+
     VideoPlayer() = default;
     VideoPlayer(const VideoPlayer&) = delete;
     VideoPlayer& operator=(const VideoPlayer&) = delete;
+    // Stops the decoder, detaches the sound and deletes the texture (main thread, context current).
+    ~VideoPlayer();
 
-    // Read by the engine and the inspector on the main thread.
+    // Set by open(), then only read (main thread).
+    std::string path;
     int width = 0, height = 0;
-    double duration = 0;  // seconds, 0 when unknown
-    double playhead = 0;  // seconds
-    bool hardwareDecoding = false;
+    double duration = 0;  // seconds, 0 when the file states none
     bool hasSound = false;
     std::string codecName = "unknown";
+    // Written by update() and restart() on the main thread.
+    double playhead = 0;       // seconds of media time
     bool ended = false;        // holding at the end (loop modes 1 and 2)
     bool stopRequest = false;  // loop mode 2 reached the end
     float soundGain = 0;       // the gain last given to setSound
+    // Written by the decode thread once its decoder is set up.
+    std::atomic<bool> hardwareDecoding{false};
+    // Seconds that update() may wait for the frames due at the new playhead (repeatable renders
+    // that must not depend on decoding speed); 0 in live play, where update() never waits.
+    double frameWait = 0;
 
-    // False with a sentence for the user when the file cannot be played.
-    bool open(const std::string& path, std::string* err);
-    // Advances the playhead by dt at `speed` between in and out (seconds) with the clip's loop mode.
+    // Probes the file and starts the decode thread; false with a sentence for the user when the
+    // file cannot be played. Only local files are opened.
+    bool open(const std::string& file, std::string* err);
+    // Advances the playhead by dt × speed between in and out (seconds) with the clip's loop mode
+    // (0 loop, 1 play once and hold, 2 play once and stop), takes the due frames, handles the end.
     void update(double dt, float speed, double in, double out, int loopMode);
     // Seeks to `time` seconds; clears `ended` and `stopRequest`.
     void restart(double time);
-    // The gain of the sound stream, 0..1.
+    // The gain of the sound stream, 0..1 (nothing without sound).
     void setSound(float gain);
-    // The current frame's texture, rows top first; 0 before the first frame.
+    // Uploads the current frame if it is new; the texture (rows top first), 0 before the first frame.
     uint32_t texture();
+    // Whether a frame has been uploaded yet.
+    bool hasTexture() const { return tex_ != 0; }
+    // Time of the frame shown last (main thread).
+    double lastFrameTime() const { return lastFrameTime_; }
+
+private:
+    void run();
+    // Decode-thread side of the hand-over (video_decode.cpp).
+    friend struct VideoDecoder;
+
+    std::thread thread_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::atomic<bool> stop_{false};
+    // Guarded by lock_.
+    std::deque<Frame> queue_;
+    std::vector<std::vector<uint8_t>> freeBuffers_;
+    bool seekRequested_ = false;
+    double seekTarget_ = 0;
+    uint32_t generation_ = 0;
+    bool atEnd_ = false;         // the decoder read the whole file and drained itself
+    bool decoderGone_ = false;   // the decode thread ended (or never got a decoder)
+    Frame current_;
+    bool uploadPending_ = false;
+    double lastFrameTime_ = 0;
+    // Main thread.
+    uint32_t tex_ = 0;
+    std::shared_ptr<SoundStream> sound_;
+
+    bool takeDueFrames();
 };
 
 }  // namespace zul

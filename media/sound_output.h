@@ -1,0 +1,79 @@
+// media/sound_output.h: the sound of videos. A SoundStream is one video's queue of 48 kHz stereo
+// float frames stamped with media time (filled by its decode thread); the one mixer plays every
+// attached stream on the default output from the sound server's callback thread. Lock order:
+// mixer before stream.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace zul {
+
+constexpr int kSoundRate = 48000;  // frames per second; a frame is one left and one right float
+// A gain at or below this is silence: the mixer skips the stream and the decoder decodes no sound.
+constexpr float kSilentGain = 0.0001f;
+// Sound further than this from its media clock is corrected (dropped when late, held when early).
+constexpr double kSoundTolerance = 0.08;
+
+// A monotonic clock in seconds.
+double soundNow();
+
+class SoundStream {
+public:
+    // A queue of `seconds` × 48000 frames (truncated), silent until the gain is set.
+    explicit SoundStream(double seconds);
+    SoundStream(const SoundStream&) = delete;
+    SoundStream& operator=(const SoundStream&) = delete;
+
+    std::atomic<float> gain{0};  // 0..1, set by the video player every frame
+
+    // Free room in frames (decode thread).
+    int space();
+    // Frames queued now.
+    int queued();
+    // Forgets everything queued (decode thread, after a seek).
+    void flush();
+    // The media time the picture shows now (main thread, every frame).
+    void setClock(double mediaTime);
+    // Queues `frames` interleaved stereo frames whose first has media time `time` (-1: unknown, it
+    // continues the queue). A block that does not continue the queue within 0.1 s replaces it;
+    // frames beyond the free room are lost.
+    void push(const float* samples, int frames, double time);
+    // Adds this stream's frames due at wall time `now` (soundNow units) × gain into `out`
+    // (interleaved stereo, `frames` frames). Late sound is dropped, early sound waits.
+    void mixInto(float* out, int frames, double now);
+
+private:
+    std::mutex lock_;
+    std::vector<float> ring_;
+    uint32_t capacity_ = 0;  // frames
+    uint32_t readPos_ = 0;   // frame index of the oldest queued frame
+    uint32_t fill_ = 0;      // frames queued
+    double headTime_ = 0;    // media time of the oldest queued frame
+    double clock_ = 0, clockWall_ = 0;
+    bool clockSet_ = false;
+
+    void dropFront(uint32_t frames);
+};
+
+// Adds a stream to the mixer; the first call opens the output device (once: a failure is final).
+void soundAttach(std::shared_ptr<SoundStream> stream);
+// Removes every entry of that stream.
+void soundDetach(const SoundStream* stream);
+// The master gain, clamped to 0..1 (the composition's video volume, 0 during blackout).
+void soundSetMaster(float gain);
+float soundMaster();
+// False once opening the output device failed ("No sound output device found"); true before.
+bool soundDeviceOk();
+// True while the output device runs and has asked for sound within the last half second: only
+// then does waiting for room in a stream make sense.
+bool soundDraining();
+// What the output callback does for `frames` frames at wall time `now`: silence, every stream mixed
+// in list order, times the master gain, clamped to -1..1. Allocates nothing.
+void mixSounds(const std::vector<std::shared_ptr<SoundStream>>& streams, float master, float* out, int frames,
+               double now);
+
+}  // namespace zul

@@ -1,0 +1,185 @@
+// The video sound: stream queues against their media clock, the mix with master and clipping, and
+// a playing video heard on a private sound server's null sink.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+#include "media/sound_output.h"
+#include "media/video_player.h"
+#include "tests/support/pulse_test_server.h"
+#include "tests/support/video_fixtures.h"
+
+namespace zul {
+namespace {
+
+std::vector<float> constant(int frames, float v) { return std::vector<float>(static_cast<size_t>(frames) * 2, v); }
+
+TEST(SoundStream, QueueFollowsItsClock) {
+    const int n = 4800;  // 0.1 s
+    const std::vector<float> block = constant(n, 0.5f);
+    std::vector<float> out(960 * 2);
+    auto mix = [&](SoundStream& s, double lead) {  // mixes 960 frames, `lead` s after the clock was set
+        std::fill(out.begin(), out.end(), 0.0f);
+        s.mixInto(out.data(), 960, soundNow() + lead);
+        return out[0];
+    };
+    {  // a muted stream keeps its queue; a stream without a clock plays nothing
+        SoundStream s(1);
+        s.push(block.data(), n, 0);
+        s.setClock(0);
+        EXPECT_EQ(mix(s, 0), 0);
+        EXPECT_EQ(s.queued(), n);
+        s.gain = 0.00005f;  // at or below the silent threshold counts as muted
+        EXPECT_EQ(mix(s, 0), 0);
+        EXPECT_EQ(s.queued(), n);
+        SoundStream noClock(1);
+        noClock.gain = 1;
+        noClock.push(block.data(), n, 0);
+        EXPECT_EQ(mix(noClock, 0), 0);
+        EXPECT_EQ(noClock.queued(), n);
+    }
+    {  // gain scales; after a flush the next stamped block sets a new head time
+        SoundStream s(1);
+        s.gain = 0.5f;
+        s.push(block.data(), n, 0);
+        s.flush();
+        EXPECT_EQ(s.queued(), 0);
+        s.push(block.data(), n, 5.0);
+        s.setClock(5.0);
+        EXPECT_FLOAT_EQ(mix(s, 0), 0.25f);
+        EXPECT_EQ(s.queued(), n - 960);
+    }
+    struct Gap {
+        double at;  // time of the second block
+        int queued;
+    };
+    for (const Gap g : {Gap{0.1 + 0.15, 480}, Gap{0.1 + 0.05, n + 480}, Gap{-1, n + 480}}) {
+        SCOPED_TRACE(g.at);
+        SoundStream s(1);
+        s.push(block.data(), n, 0);
+        s.push(block.data(), 480, g.at);  // far from the end of the queue: it replaces the queue
+        EXPECT_EQ(s.queued(), g.queued);
+    }
+    {  // sound 0.5 s late loses 0.5 s; sound 0.5 s early waits until it is within 0.08 s
+        SoundStream late(2);
+        late.gain = 1;
+        const std::vector<float> second = constant(48000, 0.5f);
+        late.push(second.data(), 48000, 0);
+        late.setClock(0.5);
+        EXPECT_EQ(mix(late, 0), 0.5f);
+        EXPECT_NEAR(late.queued(), 48000 - 24000 - 960, 5);
+
+        SoundStream early(2);
+        early.gain = 1;
+        early.push(second.data(), 48000, 0.5);
+        early.setClock(0);
+        EXPECT_EQ(mix(early, 0), 0);
+        EXPECT_EQ(mix(early, 0.35), 0);
+        EXPECT_EQ(early.queued(), 48000);
+        EXPECT_EQ(mix(early, 0.45), 0.5f);
+    }
+}
+
+TEST(SoundStream, MixIsClippedAfterTheMaster) {
+    struct Row {
+        float master, expected;
+    };
+    for (const Row r : {Row{1, 1}, Row{0.5f, 0.8f}, Row{0.25f, 0.4f}, Row{0, 0}}) {
+        std::vector<std::shared_ptr<SoundStream>> streams;
+        const std::vector<float> block = constant(960, 0.8f);
+        for (int i = 0; i < 2; ++i) {
+            auto s = std::make_shared<SoundStream>(1);
+            s->gain = 1;
+            s->push(block.data(), 960, 0);
+            s->setClock(0);
+            streams.push_back(s);
+        }
+        std::vector<float> out(960 * 2, 7.0f);
+        mixSounds(streams, r.master, out.data(), 960, soundNow());
+        EXPECT_FLOAT_EQ(out[0], r.expected);
+        EXPECT_FLOAT_EQ(out[1919], r.expected);
+    }
+    std::vector<float> out(4, 7.0f);
+    mixSounds({}, 1, out.data(), 2, soundNow());  // nothing attached: silence
+    EXPECT_EQ(out, std::vector<float>(4, 0.0f));
+
+    for (auto [in, stored] : {std::pair{2.0f, 1.0f}, {-1.0f, 0.0f}, {0.3f, 0.3f}}) {
+        soundSetMaster(in);
+        EXPECT_FLOAT_EQ(soundMaster(), stored);
+    }
+    soundSetMaster(1);
+}
+
+// The root mean square of float stereo samples recorded from the sink's monitor for `seconds`,
+// while `drive` runs on this thread.
+template <class Drive>
+double recordMonitor(const test::TempDir& dir, double seconds, Drive drive) {
+    const std::string file = dir.str() + "monitor.raw";
+    std::atomic<bool> done{false};
+    int status = -1;
+    std::thread rec([&] {
+        status = test::runQuiet("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-f", "pulse", "-i",
+                                           "zul_sink.monitor", "-t", std::to_string(seconds), "-f", "f32le",
+                                           "-ac", "2", "-ar", "48000", file});
+        done = true;
+    });
+    while (!done) drive();
+    rec.join();
+    EXPECT_EQ(status, 0) << "recording the monitor failed";
+    std::ifstream in(file, std::ios::binary);
+    std::vector<float> pcm;
+    in.seekg(0, std::ios::end);
+    const size_t bytes = static_cast<size_t>(in.tellg());
+    pcm.resize(bytes / sizeof(float));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * sizeof(float)));
+    double sum = 0;
+    for (float v : pcm) sum += double(v) * v;
+    return pcm.empty() ? 0 : std::sqrt(sum / pcm.size());
+}
+
+TEST(SoundOutput, PlayingVideoIsHeardAtItsVolume) {
+    test::PulseTestServer server;
+    ASSERT_TRUE(server.ok) << server.failure;
+    test::VideoSpec spec;
+    spec.seconds = 20;
+    std::string log;
+    const std::string path = test::testVideo(spec, &log);
+    ASSERT_FALSE(path.empty()) << log;
+    VideoPlayer p;
+    ASSERT_TRUE(p.open(path, nullptr));
+    ASSERT_TRUE(p.hasSound);
+    // The output is opened once per process: an earlier test of this process that opened it
+    // without a server decided already (ctest runs every test in a process of its own).
+    ASSERT_TRUE(soundDeviceOk()) << "no sound output: run this test in a process of its own";
+    test::TempDir dir;
+    double last = soundNow();
+    auto drive = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const double now = soundNow();
+        p.update(now - last, 1, 0, 20, 0);
+        last = now;
+    };
+    struct Row {
+        float gain, master;
+    };
+    std::vector<double> rms;
+    for (const Row r : {Row{1, 1}, Row{0.25f, 1}, Row{1, 0.5f}, Row{0, 1}}) {
+        p.setSound(r.gain);
+        soundSetMaster(r.master);
+        const double settle = soundNow() + 0.4;
+        while (soundNow() < settle) drive();
+        rms.push_back(recordMonitor(dir, 1.0, drive));
+    }
+    soundSetMaster(1);
+    EXPECT_GT(rms[0], 0.01) << "the monitor is silent";
+    EXPECT_NEAR(rms[1] / rms[0], 0.25, 0.06);
+    EXPECT_NEAR(rms[2] / rms[0], 0.5, 0.08);
+    EXPECT_LT(rms[3], rms[0] * 0.01);
+}
+
+}  // namespace
+}  // namespace zul
