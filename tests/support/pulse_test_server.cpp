@@ -8,13 +8,19 @@ namespace zul::test {
 
 static std::string script() { return std::string(MERVOK_SOURCE_DIR) + "/tests/support/pulse_server.sh"; }
 
+// The shell command for the script; the folder is ours (made by TempDir), so it holds no outside text.
+static std::string command(const char* verb, const std::string& dir, const char* redirect) {
+    std::string c = "'";
+    c.append(script()).append("' ").append(verb).append(" '").append(dir).append("' ").append(redirect);
+    return c;
+}
+
 PulseTestServer::PulseTestServer() {
     if (const char* p = std::getenv("PULSE_SERVER")) {
         previous_ = p;
         hadPrevious_ = true;
     }
-    // The folder is ours (made by TempDir), so the command line holds no outside text.
-    const std::string cmd = "'" + script() + "' start '" + dir.path.string() + "' 2>&1";
+    const std::string cmd = command("start", dir.path.string(), "2>&1");
     FILE* out = popen(cmd.c_str(), "r");
     if (!out) {
         failure = "could not run " + script();
@@ -35,7 +41,7 @@ PulseTestServer::PulseTestServer() {
 }
 
 PulseTestServer::~PulseTestServer() {
-    const std::string cmd = "'" + script() + "' stop '" + dir.path.string() + "' >/dev/null 2>&1";
+    const std::string cmd = command("stop", dir.path.string(), ">/dev/null 2>&1");
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "stopping the test sound server failed\n");
     if (hadPrevious_)
         setenv("PULSE_SERVER", previous_.c_str(), 1);
