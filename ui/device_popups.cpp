@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/app.h"
+#include "media/sound_output.h"
 #include "ui/common.h"
 #include "ui/device_popups.h"
 
@@ -37,6 +38,7 @@ void audioPopup(App& app) {
     ImGui::SetNextItemWidth(200 * S);
     ImGui::SliderFloat("Volume", &app.engine.comp.videoVolume, 0, 1, "%.2f");
     midiSpot(app, "videoVolume", "Video sound", 0, 1);
+    if (!soundDeviceOk()) ImGui::TextColored(vec4(kRose), "No sound output device found");
     ImGui::EndPopup();
 }
 
