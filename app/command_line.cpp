@@ -10,7 +10,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         std::string CommandLine::*value;
     };
     static const Option kOptions[] = {
-        {"--selftest", &CommandLine::selftest}, {"--shots", &CommandLine::shots},
+        {"--selftest", &CommandLine::selftest}, {"--script", &CommandLine::script},
+        {"--shots", &CommandLine::shots},
         {"--demo-video", &CommandLine::demoVideo}, {"--video", &CommandLine::video},
         {"--photo", &CommandLine::photo}, {"--mapper", &CommandLine::mapper},
         {"--review", &CommandLine::review}, {"--ffmpeg", &CommandLine::ffmpeg},

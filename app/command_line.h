@@ -9,6 +9,7 @@ namespace zul {
 struct CommandLine {
     bool software = false;  // use the software OpenGL driver
     std::string selftest;   // folder
+    std::string script;     // with selftest: the steps to run through the editor
     std::string shots;      // folder
     std::string demoVideo;  // output file
     std::string importIn, importOut;  // mapper show -> show file

@@ -13,6 +13,7 @@
 #include "app/dev_convert.h"
 #include "app/dev_shots.h"
 #include "app/frame_work.h"
+#include "app/selftest_script.h"
 #include "control/artnet.h"
 #include "core/app.h"
 #include "core/paths.h"
@@ -142,6 +143,7 @@ int runTool(App& app, const CommandLine& cl) {
     if (!cl.renderShow.empty()) return renderShowTool(app, cl);
     if (!cl.demoVideo.empty()) return failWith("The demo video is not available in this build");
     if (!cl.shots.empty()) return shots(app, cl.shots);
+    if (!cl.script.empty()) return runScript(app, cl.selftest, cl.script);
     return selfTest(app, cl.selftest);
 }
 

@@ -1,5 +1,5 @@
 // app/startup.cpp: start-up, the main loop and the ordered shutdown; see startup.h.
-// --- Signals  --- Frames  --- Start-up  --- Main loop  --- Shutdown
+// --- Frames  --- Start-up  --- Main loop  --- Shutdown
 #include "app/startup.h"
 
 #include <GLFW/glfw3.h>
@@ -8,16 +8,14 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <stb_image.h>
 
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <memory>
 
 #include "app/command_line.h"
 #include "app/dev_tools.h"
-#include "app/frame_work.h"
+#include "app/main_frame.h"
 #include "app/software_gl.h"
-#include "control/artnet.h"
 #include "core/app.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -33,30 +31,8 @@
 
 namespace zul {
 
-static constexpr double kAutosaveSeconds = 60;
-static constexpr double kReadySeconds = 0.9;      // least time the splash shows before "Ready" ends
-static constexpr double kSplashFadeSeconds = 0.45;
+static constexpr double kReadySeconds = 0.9;  // least time the splash shows before "Ready" ends
 static const char* const kAutosaveName = "autosave.zul.json";
-
-// --- Signals
-
-// SIGTERM and SIGINT ask the editor window to close, so the normal shutdown (and its autosave) runs.
-static volatile std::sig_atomic_t gCloseRequested = 0;
-
-static void onCloseSignal(int) { gCloseRequested = 1; }
-
-static void installCloseSignals() {
-    struct sigaction sa {};
-    sa.sa_handler = onCloseSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-}
-
-static void pollEvents(GLFWwindow* window) {
-    glfwPollEvents();
-    if (gCloseRequested) glfwSetWindowShouldClose(window, GLFW_TRUE);
-}
 
 // --- Frames
 
@@ -65,29 +41,13 @@ static void onDrop(GLFWwindow*, int count, const char** paths) {
     for (int i = 0; i < count; ++i) gApp->droppedFiles.emplace_back(paths[i]);
 }
 
-static void beginUiFrame() {
+static void splashFrame(App& app, float progress, const char* label) {
+    pollEvents(app.window);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
-}
-
-static void presentUiFrame(GLFWwindow* window) {
-    ImGui::Render();
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(window, &w, &h);
-    glViewport(0, 0, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glClearColor(0.03f, 0.035f, 0.05f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    glfwSwapBuffers(window);
-}
-
-static void splashFrame(App& app, float progress, const char* label) {
-    pollEvents(app.window);
-    beginUiFrame();
     drawSplash(app, progress, label, 1);
-    presentUiFrame(app.window);
+    presentUi(app.window, nullptr);
 }
 
 // --- Start-up
@@ -130,8 +90,7 @@ bool writeAutosave(const App& app, const std::string& dataDir, std::string* err)
     return dataFile(dataDir, kAutosaveName, &path, err) && saveShow(app, path, err);
 }
 
-// In the status line and on standard error.
-static void tellSaveFailure(App& app, const std::string& why) {
+void tellSaveFailure(App& app, const std::string& why) {
     app.say(why);
     std::fprintf(stderr, "%s\n", why.c_str());
 }
@@ -164,46 +123,14 @@ static void warmUp(App& app, double t0) {
 // --- Main loop
 
 static void mainLoop(App& app) {
-    GLFWwindow* window = app.window;
-    double last = glfwGetTime();
-    double lastAutosave = last;
-    int swapInterval = 1;
+    LoopState state;
+    state.last = state.lastAutosave = glfwGetTime();
     // The first failure to save is told; later ones of the same run would only repeat it.
-    bool saveFailureTold = appDataDir().empty();
-    if (saveFailureTold) tellSaveFailure(app, kNoDataFolderMessage);
-    while (!glfwWindowShouldClose(window)) {
-        pollEvents(window);
-        const double now = glfwGetTime();
-        const double dt = now - last;
-        app.engine.update(dt);
-        frameWork(app, dt);
-        app.engine.render();
-        artNetStep(app);
-        app.outputs.sync(window);
-        // With outputs open their vertical sync paces the loop; the editor must not wait twice.
-        const int wanted = app.outputs.openCount() == 0 ? 1 : 0;
-        if (wanted != swapInterval) {
-            glfwSwapInterval(wanted);
-            swapInterval = wanted;
-        }
-        app.outputs.present(window, app.engine.sources(), app.editScreen, app.editSlice, app.selectedPoints);
-        beginUiFrame();
-        drawUi(app);
-        const double sinceReady = now - app.readyTime;
-        if (sinceReady < kSplashFadeSeconds)
-            drawSplash(app, 1, "Ready", 1 - static_cast<float>(sinceReady / kSplashFadeSeconds));
-        presentUiFrame(window);
-        if (now - lastAutosave > kAutosaveSeconds) {
-            std::string err;
-            if (writeAutosave(app, appDataDir(), &err)) {
-                app.autosavedAt = localClock();
-            } else if (!saveFailureTold) {
-                tellSaveFailure(app, "The autosave failed: " + err);
-                saveFailureTold = true;
-            }
-            lastAutosave = now;
-        }
-        last = now;
+    state.saveFailureTold = appDataDir().empty();
+    if (state.saveFailureTold) tellSaveFailure(app, kNoDataFolderMessage);
+    while (!glfwWindowShouldClose(app.window)) {
+        beginFrame(app, state);
+        endFrame(app, state);
     }
 }
 
@@ -254,6 +181,10 @@ int runApp(int argc, char** argv) {
     };
 
     if (cl.software) selectSoftwareGL();
+    if (tool) {
+        answerDialogsFromQueue();
+        keepSettingsFile();
+    }
     installCloseSignals();
     if (!glfwInit()) return fail(kWindowSystemMessage);
 
@@ -290,6 +221,9 @@ int runApp(int argc, char** argv) {
     app->uiScale = scaleX;
     setupUi(*app, scaleX);
     if (!tool) loadSettings(*app);
+    // Tool runs neither read nor write the user's window layout: their pictures and spots must
+    // not depend on it.
+    if (tool) ImGui::GetIO().IniFilename = nullptr;
     applyTheme(*app);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330");

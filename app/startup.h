@@ -30,6 +30,9 @@ bool restoreAutosave(App& app, const std::string& dataDir);
 // there is no data folder (empty dataDir): then nothing is written anywhere.
 bool writeAutosave(const App& app, const std::string& dataDir, std::string* err);
 
+// Tells the user that a save failed: in the status line and on standard error.
+void tellSaveFailure(App& app, const std::string& why);
+
 // Software drawing keeps the composition at most 1280 x 720 and tells the user why it is slow.
 void limitForSoftware(App& app);
 

@@ -8,6 +8,7 @@ App* gApp = nullptr;
 void App::say(const std::string& text) {
     message = text;
     messageTime = engine.time;
+    if (sayLog) sayLog->push_back(text);
 }
 
 Layer* App::selectedLayer() {

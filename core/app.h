@@ -40,6 +40,7 @@ struct App {
     std::string showPath;           // empty until opened or saved under a name
     std::string message;
     double messageTime = -10;       // engine time at which `message` was set
+    std::vector<std::string>* sayLog = nullptr;  // when set (the self-test), every said text is appended
     std::vector<std::string> droppedFiles;
     std::vector<std::string> audioDevices;
     Target previewTarget;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <deque>
 #include <sstream>
 
 #include "core/paths.h"
@@ -114,6 +115,41 @@ static void nativeErrorBox(const std::string& text) {
 OpenDialogFn gOpenDialog = nativeOpen;
 SaveDialogFn gSaveDialog = nativeSave;
 ErrorBoxFn gErrorBox = nativeErrorBox;
+
+static std::deque<std::optional<std::string>> gAnswers;
+static int gUnexpected = 0;
+
+static std::string nextAnswer() {
+    if (gAnswers.empty()) {
+        ++gUnexpected;
+        return {};
+    }
+    std::optional<std::string> answer = std::move(gAnswers.front());
+    gAnswers.pop_front();
+    return answer.value_or(std::string());
+}
+
+static std::string queuedOpen(GLFWwindow*, const std::vector<FileFilter>&) { return nextAnswer(); }
+
+static std::string queuedSave(GLFWwindow*, const std::string&, const std::string&, const std::string&) {
+    return nextAnswer();
+}
+
+static void noBox(const std::string&) {}
+
+void answerDialogsFromQueue() {
+    gOpenDialog = queuedOpen;
+    gSaveDialog = queuedSave;
+    gErrorBox = noBox;
+}
+
+void queueDialogAnswer(std::optional<std::string> path) { gAnswers.push_back(std::move(path)); }
+
+int takeUnexpectedDialogs() {
+    const int n = gUnexpected;
+    gUnexpected = 0;
+    return n;
+}
 
 std::string openFileDialog(GLFWwindow* owner, const std::vector<FileFilter>& filters) {
     return gOpenDialog(owner, filters);

@@ -2,6 +2,7 @@
 // Each sits behind a function pointer that tests and the developer tools can answer instead.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,13 @@ using ErrorBoxFn = void (*)(const std::string&);
 extern OpenDialogFn gOpenDialog;  // the native dialogs and box by default
 extern SaveDialogFn gSaveDialog;
 extern ErrorBoxFn gErrorBox;
+
+// Tool runs: no dialog or box ever opens. Each file dialog takes the next queued answer (nullopt:
+// cancelled); one that finds the queue empty is cancelled and counted as unexpected. Error boxes
+// only print.
+void answerDialogsFromQueue();
+void queueDialogAnswer(std::optional<std::string> path);
+// The dialogs that found no answer since the last call.
+int takeUnexpectedDialogs();
 
 }  // namespace zul

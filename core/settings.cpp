@@ -46,7 +46,12 @@ void loadSettings(App& app) {
     loadSettingsFrom(app, path, local.tm_mon + 1, local.tm_mday);
 }
 
+static bool gSettingsKept = false;
+
+void keepSettingsFile() { gSettingsKept = true; }
+
 bool saveSettings(const App& app, std::string* err) {
+    if (gSettingsKept) return true;
     std::string path;
     if (!dataFile(appDataDir(), kSettingsName, &path, err)) return false;
     return saveSettingsTo(app, path, err);

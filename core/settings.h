@@ -15,6 +15,9 @@ bool christmasSeason(int month, int day);
 // Sets `christmas` from today's date, then reads the settings file.
 void loadSettings(App& app);
 bool saveSettings(const App& app, std::string* err = nullptr);
+// Tool runs: from now on saveSettings leaves the user's file alone (and succeeds); a run's mode
+// switches are not the user's preferences.
+void keepSettingsFile();
 
 // The same with the file (empty: none) and the date given.
 void loadSettingsFrom(App& app, const std::string& path, int month, int day);

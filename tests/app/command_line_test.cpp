@@ -20,9 +20,10 @@ TEST(CommandLine, Options) {
     EXPECT_EQ(none.ffmpeg, "ffmpeg");
     EXPECT_EQ(none.encoder, "h264_nvenc");
 
-    CommandLine a = parse({"stray", "--software", "--selftest", "/out", "--video", "v.mp4"});
+    CommandLine a = parse({"stray", "--software", "--selftest", "/out", "--video", "v.mp4", "--script", "s.json"});
     EXPECT_TRUE(a.software);
     EXPECT_EQ(a.selftest, "/out");
+    EXPECT_EQ(a.script, "s.json");
     EXPECT_EQ(a.video, "v.mp4");
     EXPECT_TRUE(a.toolMode());
 

@@ -1,0 +1,110 @@
+// app/main_frame.cpp: the steps of one main-loop frame; see main_frame.h. Main thread, editor
+// context current.
+#include "app/main_frame.h"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <csignal>
+
+#include "app/frame_work.h"
+#include "app/startup.h"
+#include "control/artnet.h"
+#include "core/app.h"
+#include "core/paths.h"
+#include "engine/gl.h"
+#include "ui/main_window.h"
+#include "ui/splash.h"
+
+namespace zul {
+
+static constexpr double kAutosaveSeconds = 60;
+static constexpr double kSplashFadeSeconds = 0.45;
+
+static volatile std::sig_atomic_t gCloseRequested = 0;
+
+static void onCloseSignal(int) { gCloseRequested = 1; }
+
+void installCloseSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onCloseSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void pollEvents(GLFWwindow* window) {
+    glfwPollEvents();
+    if (gCloseRequested) glfwSetWindowShouldClose(window, GLFW_TRUE);
+}
+
+void beginFrame(App& app, LoopState& state) {
+    GLFWwindow* window = app.window;
+    pollEvents(window);
+    const double now = state.step > 0 ? state.last + state.step : glfwGetTime();
+    const double dt = state.step > 0 ? state.step : now - state.last;
+    app.engine.update(dt);
+    frameWork(app, dt);
+    app.engine.render();
+    artNetStep(app);
+    app.outputs.sync(window);
+    // With outputs open their vertical sync paces the loop; the editor must not wait twice.
+    const int wanted = app.outputs.openCount() == 0 ? 1 : 0;
+    if (wanted != state.swapInterval) {
+        glfwSwapInterval(wanted);
+        state.swapInterval = wanted;
+    }
+    app.outputs.present(window, app.engine.sources(), app.editScreen, app.editSlice, app.selectedPoints);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    // The back end measures the wall clock; a steady run keeps double clicks and hover delays
+    // independent of how long a frame took to draw.
+    if (state.step > 0) ImGui::GetIO().DeltaTime = static_cast<float>(state.step);
+    state.last = now;
+}
+
+void endFrame(App& app, LoopState& state) {
+    const double now = state.last;
+    ImGui::NewFrame();
+    drawUi(app);
+    const double sinceReady = now - app.readyTime;
+    if (app.readyTime >= 0 && sinceReady < kSplashFadeSeconds)
+        drawSplash(app, 1, "Ready", 1 - static_cast<float>(sinceReady / kSplashFadeSeconds));
+    presentUi(app.window, state.uiTarget);
+    if (state.autosave && now - state.lastAutosave > kAutosaveSeconds) {
+        std::string err;
+        if (writeAutosave(app, appDataDir(), &err)) {
+            app.autosavedAt = localClock();
+        } else if (!state.saveFailureTold) {
+            tellSaveFailure(app, "The autosave failed: " + err);
+            state.saveFailureTold = true;
+        }
+        state.lastAutosave = now;
+    }
+}
+
+void presentUi(GLFWwindow* window, Target* target) {
+    ImGui::Render();
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(window, &w, &h);
+    if (target) {
+        if (w <= 0 || h <= 0) return;
+        target->ensure(w, h);
+        target->bind();
+    } else {
+        glViewport(0, 0, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glClearColor(0.03f, 0.035f, 0.05f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (target) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else {
+        glfwSwapBuffers(window);
+    }
+}
+
+}  // namespace zul

@@ -1,0 +1,387 @@
+// app/selftest_script.cpp: see selftest_script.h. The steps of a script, the targets they point
+// at, and the report. Input reaches the editor only through selftest_input.
+// --- Frames  --- Targets  --- Steps  --- Run and report
+#include "app/selftest_script.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "app/main_frame.h"
+#include "app/selftest_input.h"
+#include "core/app.h"
+#include "core/dialogs.h"
+#include "core/paths.h"
+#include "core/png.h"
+#include "engine/gl.h"
+#include "files/builtin_shows.h"
+#include "files/show_file.h"
+
+namespace zul {
+
+using nlohmann::json;
+
+static constexpr double kFrameSeconds = 1.0 / 60;
+static constexpr int kSettleFrames = 4;    // before the first step: the windows take their places
+static constexpr int kDragSteps = 10;      // frames of movement of a drag without "frames"
+static constexpr int kResizeFrames = 30;   // most frames a resized window may take to follow
+static constexpr int kAfterResizeFrames = 2;
+
+struct ScriptRun {
+    App* app = nullptr;
+    std::string dir;
+    LoopState loop;
+    Target ui;  // every frame of the editor is drawn here; a shot reads it back
+    std::vector<std::string> said;
+    size_t expectFrom = 0;  // said[expectFrom..] is what the next "expect" looks at
+    bool mouseKnown = false;
+    float mouseX = 0, mouseY = 0;
+    std::string frameError;  // what went wrong during the current step's frames
+};
+
+// --- Frames
+
+static void runFrames(ScriptRun& run, const InputFrames& frames) {
+    for (const std::vector<InputEvent>& events : frames) {
+        beginFrame(*run.app, run.loop);
+        // The pointer is restated every frame, so nothing else can move it: the back end reads the
+        // system cursor only for a focused window, and the hidden window never is one.
+        if (run.mouseKnown) feedInput(*run.app, moveFrames(run.mouseX, run.mouseY)[0]);
+        feedInput(*run.app, events);
+        for (const InputEvent& e : events) {
+            if (e.kind != InputEvent::Move) continue;
+            run.mouseKnown = true;
+            run.mouseX = e.x;
+            run.mouseY = e.y;
+        }
+        // A step sees the controls of the last frame drawn; a control out of view records none.
+        run.app->spots.clear();
+        endFrame(*run.app, run.loop);
+        if (takeUnexpectedDialogs() > 0 && run.frameError.empty()) run.frameError = "unexpected dialog";
+    }
+}
+
+static void idleFrames(ScriptRun& run, int count) { runFrames(run, InputFrames(std::max(count, 0))); }
+
+// --- Targets
+
+// A target: a spot name, window pixels [x, y], or {"spot": name, "dx": .., "dy": ..}. The one
+// place that turns targets into window pixels.
+static bool resolveTarget(const App& app, const json& t, float* x, float* y, std::string* err) {
+    auto spotAt = [&](const std::string& name, float dx, float dy) {
+        auto it = app.spots.find(name);
+        if (it == app.spots.end()) {
+            *err = "no spot " + name;
+            return false;
+        }
+        *x = it->second[0] + dx;
+        *y = it->second[1] + dy;
+        return true;
+    };
+    if (t.is_string()) return spotAt(t.get<std::string>(), 0, 0);
+    if (t.is_array() && t.size() == 2 && t[0].is_number() && t[1].is_number()) {
+        *x = t[0].get<float>();
+        *y = t[1].get<float>();
+        return true;
+    }
+    if (t.is_object() && t.contains("spot") && t["spot"].is_string()) {
+        const json dx = t.value("dx", json(0)), dy = t.value("dy", json(0));
+        if (dx.is_number() && dy.is_number())
+            return spotAt(t["spot"].get<std::string>(), dx.get<float>(), dy.get<float>());
+    }
+    *err = "bad target " + t.dump();
+    return false;
+}
+
+// --- Steps
+
+// Members are read without exceptions: a member of the wrong type fails the step with a sentence.
+static bool textOf(const json& step, const char* key, std::string* out, std::string* err) {
+    if (!step.contains(key) || !step[key].is_string()) {
+        *err = std::string("\"") + key + "\" must be text";
+        return false;
+    }
+    *out = step[key].get<std::string>();
+    return true;
+}
+
+static bool optionalText(const json& step, const char* key, std::string* out, std::string* err) {
+    return !step.contains(key) || textOf(step, key, out, err);
+}
+
+static bool optionalFlag(const json& step, const char* key, bool* out, std::string* err) {
+    if (!step.contains(key)) return true;
+    if (!step[key].is_boolean()) {
+        *err = std::string("\"") + key + "\" must be true or false";
+        return false;
+    }
+    *out = step[key].get<bool>();
+    return true;
+}
+
+static bool optionalCount(const json& step, const char* key, int* out, std::string* err) {
+    if (!step.contains(key)) return true;
+    if (!step[key].is_number_unsigned() || step[key].get<uint64_t>() > 1000000) {
+        *err = std::string("\"") + key + "\" must be a whole number of at least 0";
+        return false;
+    }
+    *out = step[key].get<int>();
+    return true;
+}
+
+static bool modsOf(const json& step, int* mods, std::string* err) {
+    *mods = 0;
+    std::string combo;
+    return optionalText(step, "mods", &combo, err) && (combo.empty() || parseKeys(combo, mods, nullptr, err));
+}
+
+static bool clickStep(ScriptRun& run, const json& step, std::string* err) {
+    float x = 0, y = 0;
+    int mods = 0;
+    std::string button = "left";
+    bool twice = false;
+    if (!resolveTarget(*run.app, step["click"], &x, &y, err) || !modsOf(step, &mods, err) ||
+        !optionalText(step, "button", &button, err) || !optionalFlag(step, "double", &twice, err))
+        return false;
+    if (button != "left" && button != "right") {
+        *err = "unknown button " + button;
+        return false;
+    }
+    runFrames(run, clickFrames(x, y, button == "right" ? 1 : 0, twice, mods));
+    return true;
+}
+
+static bool moveStep(ScriptRun& run, const json& step, std::string* err) {
+    float x = 0, y = 0;
+    if (!resolveTarget(*run.app, step["move"], &x, &y, err)) return false;
+    runFrames(run, moveFrames(x, y));
+    return true;
+}
+
+static bool dragStep(ScriptRun& run, const json& step, std::string* err) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int mods = 0, frames = kDragSteps;
+    if (!resolveTarget(*run.app, step["drag"], &x0, &y0, err) ||
+        !resolveTarget(*run.app, step.value("to", json()), &x1, &y1, err) || !modsOf(step, &mods, err) ||
+        !optionalCount(step, "frames", &frames, err))
+        return false;
+    runFrames(run, dragFrames(x0, y0, x1, y1, frames, mods));
+    return true;
+}
+
+static bool keyStep(ScriptRun& run, const json& step, std::string* err) {
+    std::string combo;
+    int mods = 0, key = 0;
+    if (!textOf(step, "key", &combo, err) || !parseKeys(combo, &mods, &key, err)) return false;
+    runFrames(run, keyFrames(mods, key));
+    return true;
+}
+
+static bool typeStep(ScriptRun& run, const json& step, std::string* err) {
+    std::string text;
+    if (!textOf(step, "type", &text, err)) return false;
+    runFrames(run, typeFrames(text));
+    return true;
+}
+
+static bool wheelStep(ScriptRun& run, const json& step, std::string* err) {
+    float x = 0, y = 0;
+    int mods = 0;
+    if (!step["wheel"].is_number()) {
+        *err = "\"wheel\" must be a number";
+        return false;
+    }
+    if (!resolveTarget(*run.app, step.value("at", json()), &x, &y, err) || !modsOf(step, &mods, err))
+        return false;
+    runFrames(run, wheelFrames(x, y, step["wheel"].get<float>(), mods));
+    return true;
+}
+
+static bool dropStep(ScriptRun& run, const json& step, std::string* err) {
+    float x = 0, y = 0;
+    std::vector<std::string> paths;
+    for (const json& p : step["drop"].is_array() ? step["drop"] : json::array({json()})) {
+        if (!p.is_string()) {
+            *err = "\"drop\" must be a list of paths";
+            return false;
+        }
+        paths.push_back(p.get<std::string>());
+    }
+    if (!resolveTarget(*run.app, step.value("at", json()), &x, &y, err)) return false;
+    runFrames(run, dropFrames(x, y, paths));
+    return true;
+}
+
+static bool answerStep(ScriptRun&, const json& step, std::string* err) {
+    const json& a = step["answer"];
+    if (a.is_null()) {
+        queueDialogAnswer(std::nullopt);
+    } else if (a.is_string()) {
+        queueDialogAnswer(a.get<std::string>());
+    } else {
+        *err = "\"answer\" must be a path or null";
+        return false;
+    }
+    return true;
+}
+
+static bool framesStep(ScriptRun& run, const json& step, std::string* err) {
+    int frames = 0;
+    if (!optionalCount(step, "frames", &frames, err)) return false;
+    idleFrames(run, frames);
+    return true;
+}
+
+static bool waitStep(ScriptRun& run, const json& step, std::string* err) {
+    if (!step["wait"].is_number() || step["wait"].get<double>() < 0) {
+        *err = "\"wait\" must be seconds of at least 0";
+        return false;
+    }
+    idleFrames(run, static_cast<int>(std::lround(step["wait"].get<double>() / kFrameSeconds)));
+    return true;
+}
+
+static bool sizeStep(ScriptRun& run, const json& step, std::string* err) {
+    const json& s = step["size"];
+    if (!s.is_array() || s.size() != 2 || !s[0].is_number_unsigned() || !s[1].is_number_unsigned() ||
+        s[0].get<int>() < 1 || s[1].get<int>() < 1) {
+        *err = "\"size\" must be [width, height] in pixels";
+        return false;
+    }
+    const int w = s[0].get<int>(), h = s[1].get<int>();
+    glfwSetWindowSize(run.app->window, w, h);
+    int haveW = 0, haveH = 0;
+    for (int i = 0; i < kResizeFrames && (haveW != w || haveH != h); ++i) {
+        idleFrames(run, 1);
+        glfwGetFramebufferSize(run.app->window, &haveW, &haveH);
+    }
+    if (haveW != w || haveH != h) {
+        *err = "the window stays " + std::to_string(haveW) + " x " + std::to_string(haveH);
+        return false;
+    }
+    idleFrames(run, kAfterResizeFrames);  // the layout follows the new size
+    return true;
+}
+
+static bool shotStep(ScriptRun& run, const json& step, std::string* err) {
+    std::string name;
+    if (!textOf(step, "shot", &name, err)) return false;
+    if (run.ui.w <= 0 || run.ui.h <= 0) {
+        *err = "no frame was drawn";
+        return false;
+    }
+    const std::vector<uint8_t> pixels = readTarget(run.ui);
+    return writePng(run.dir + "/" + name, run.ui.w, run.ui.h, pixels.data(), err);
+}
+
+static bool saveStep(ScriptRun& run, const json& step, std::string* err) {
+    std::string path;
+    return textOf(step, "save", &path, err) && saveShow(*run.app, path, err);
+}
+
+static std::string jsonText(const std::string& text) {
+    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+static bool expectStep(ScriptRun& run, const json& step, std::string* err) {
+    std::string text;
+    if (!textOf(step, "expect", &text, err)) return false;
+    bool found = false;
+    std::string since;
+    for (size_t i = run.expectFrom; i < run.said.size(); ++i) {
+        found = found || run.said[i] == text;
+        since += (since.empty() ? "" : ", ") + jsonText(run.said[i]);
+    }
+    run.expectFrom = run.said.size();
+    if (!found) *err = "not said: " + jsonText(text) + " (said: " + (since.empty() ? "nothing" : since) + ")";
+    return found;
+}
+
+using StepFn = bool (*)(ScriptRun&, const json&, std::string*);
+struct StepKind {
+    const char* key;  // the member that names the step
+    StepFn run;
+};
+// Looked up in this order: a drag's own "frames" member must not make it a "frames" step.
+static const StepKind kStepKinds[] = {
+    {"click", clickStep}, {"move", moveStep},     {"drag", dragStep},     {"key", keyStep},
+    {"type", typeStep},   {"wheel", wheelStep},   {"drop", dropStep},     {"answer", answerStep},
+    {"frames", framesStep}, {"wait", waitStep},   {"size", sizeStep},     {"shot", shotStep},
+    {"save", saveStep},   {"expect", expectStep},
+};
+
+static bool runStep(ScriptRun& run, const json& step, std::string* err) {
+    if (!step.is_object()) {
+        *err = "a step must be an object";
+        return false;
+    }
+    if (glfwWindowShouldClose(run.app->window)) {
+        *err = "the editor window was closed";
+        return false;
+    }
+    for (const StepKind& kind : kStepKinds) {
+        if (!step.contains(kind.key)) continue;
+        run.frameError.clear();
+        const bool ok = kind.run(run, step, err);
+        if (ok && !run.frameError.empty()) *err = run.frameError;
+        return ok && run.frameError.empty();
+    }
+    *err = "unknown step";
+    return false;
+}
+
+// --- Run and report
+
+int runScript(App& app, const std::string& dir, const std::string& scriptPath) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "Could not make the folder %s\n", dir.c_str());
+        return 1;
+    }
+    std::string text;
+    const json script = readFile(scriptPath, &text) ? json::parse(text, nullptr, false) : json();
+    bool passed = script.is_array();
+    if (!passed) std::fprintf(stderr, "selftest: %s is not a readable JSON list of steps\n", scriptPath.c_str());
+
+    ScriptRun run;
+    run.app = &app;
+    run.dir = dir;
+    run.loop.step = kFrameSeconds;
+    run.loop.autosave = false;
+    run.loop.uiTarget = &run.ui;
+    app.sayLog = &run.said;
+    demoShow(app);
+    json steps = json::array();
+    if (passed) {
+        idleFrames(run, kSettleFrames);
+        for (const json& step : script) {
+            std::string err;
+            const bool ok = runStep(run, step, &err);
+            if (!ok) std::fprintf(stderr, "selftest: step %s failed: %s\n", step.dump().c_str(), err.c_str());
+            steps.push_back({{"step", step}, {"ok", ok}, {"error", err}});
+            passed = passed && ok;
+        }
+    }
+    app.sayLog = nullptr;
+    run.ui.release();
+
+    int w = 0, h = 0;
+    glfwGetWindowSize(app.window, &w, &h);
+    const json report = {{"ok", passed},      {"steps", steps},        {"messages", run.said},
+                         {"spots", app.spots}, {"window", {w, h}}};
+    std::string err;
+    const std::string reportText = report.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+    if (!replaceFile(dir + "/report.json", reportText, &err)) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 1;
+    }
+    return passed ? 0 : 1;
+}
+
+}  // namespace zul

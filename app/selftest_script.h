@@ -1,0 +1,25 @@
+// app/selftest_script.h: the scripted self-test: runs the steps of a JSON script through the real
+// main-loop frame on a steady clock of 1/60 s per frame and writes DIR/report.json. Main thread,
+// editor context current, tool mode (dialogs answered from the queue).
+#pragma once
+
+#include <string>
+
+namespace zul {
+struct App;
+
+// The script is a JSON list of steps, run in order; each names its kind by its first member:
+//   {"click": T, "button": "right", "double": true, "mods": "ctrl+shift"}  (the last three optional)
+//   {"move": T}   {"drag": T, "to": T, "frames": N (at least 6), "mods": ..}
+//   {"key": "ctrl+s"}   {"type": "text"}   {"wheel": N, "at": T, "mods": ..}   {"drop": [paths], "at": T}
+//   {"answer": "path" or null}: the answer to the next file dialog; a dialog with none queued is
+//                               cancelled and fails its step ("unexpected dialog")
+//   {"frames": N}   {"wait": seconds}   {"size": [w, h]}
+//   {"shot": "name.png"}: the last frame drawn, into DIR   {"save": "path"}: the show, as the writer writes it
+//   {"expect": "text"}: passes when exactly this text was said since the previous expect
+// A target T is a spot name (the controls' centres of the last frame drawn), window pixels
+// [x, y], or {"spot": name, "dx": .., "dy": ..}.
+// Exit status: 0 when every step passed, 1 otherwise (also when the script cannot be read).
+int runScript(App& app, const std::string& dir, const std::string& scriptPath);
+
+}  // namespace zul
