@@ -116,6 +116,7 @@ void Engine::render() {
         grid.kind = KindGenerator;
         grid.generator = kTestGrid;
         grid.genTime = time * 0.2;
+        grid.react = Param{0};  // a quiet room must not dim the grid while the audio input runs
         const Reactions saved = quietReactions(*this);
         drawSource(grid, testTarget.w, testTarget.h);
         restoreReactions(*this, saved);

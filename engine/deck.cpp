@@ -145,10 +145,11 @@ void Engine::update(double dt) {
     clock.bpm = comp.bpm;
     clock.beat += clock.bpm * dt / 60.0;
 
-    // Audio analysis joins with the audio input; while it does not run everything is silent.
-    level = bass = 0;
-    bands.fill(0);
-    beatHit = false;
+    const AudioAnalysis heard = audio.analyse(micGain, time);  // all zero while the input is off
+    level = heard.level;
+    bass = heard.bass;
+    bands = heard.bands;
+    beatHit = heard.beatHit;
     if (beatHit) {
         ++beatCount;
         kick = 1;

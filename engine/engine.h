@@ -108,7 +108,8 @@ public:
     // Builds the fixed programs and the first layers (engine/engine_life.cpp). False with the
     // compiler's log on failure.
     bool init(std::string* err);
-    // Releases every GL object of the engine; the context must still be current.
+    // Releases every GL object of the engine and stops the audio input; the context must still be
+    // current.
     void shutdown();
     // Per-frame state; dt in seconds, clamped to 0..0.1 for the picture.
     void update(double dt);

@@ -43,6 +43,7 @@ void Engine::shutdown() {
     for (Program* p : {&mediaProgram, &blendProgram, &mixProgram, &textMaskProgram, &tintProgram}) p->release();
     deleteTexture(logo);
     deleteTexture(blank);
+    audio.stop();
 }
 
 }  // namespace zul

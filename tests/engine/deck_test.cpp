@@ -165,6 +165,31 @@ TEST_F(Deck, BeatEnvelopeDecays) {
     EXPECT_NEAR(e.kick, std::exp(-0.7), 1e-6);
 }
 
+// The engine reads the audio input once a frame: its values, the beat counter and the envelope.
+TEST_F(Deck, AudioFeedsTheFrameValues) {
+    e.update(0.02);
+    EXPECT_EQ(e.level, 0);  // not listening: silence, whatever the ring holds
+    e.audio.running = true;
+    std::vector<float> kick(kAnalysisSize);
+    for (int i = 0; i < kAnalysisSize; ++i) kick[i] = 0.8f * std::sin(2 * 3.14159265f * 60 * i / kAudioRate);
+    e.audio.write(kick.data(), kick.size());
+    e.update(0.02);
+    EXPECT_TRUE(e.beatHit);
+    EXPECT_EQ(e.beatCount, 1);
+    EXPECT_EQ(e.kick, 1);
+    EXPECT_GT(e.level, 0.9f);
+    EXPECT_EQ(e.bass, 1);  // bands 0 and 1 at their first peak
+    const std::array<float, 8> bands = e.bands;
+    // Half the gain halves every mean, so the bands fall against their peaks and the level with them.
+    e.micGain = 0.5f;
+    e.update(0.02);
+    EXPECT_FALSE(e.beatHit);
+    EXPECT_NEAR(e.kick, std::exp(-0.14), 1e-6);
+    EXPECT_NEAR(e.bands[1], 0.5f * bands[1], 0.01f);
+    EXPECT_LT(e.level, 0.6f);
+    e.audio.running = false;
+}
+
 TEST(ClipSetup, MediaScaleForTheThreeFits) {
     Clip c;
     struct Row {

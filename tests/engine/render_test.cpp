@@ -256,6 +256,12 @@ TEST_F(Render, TestPatternDrawsTheTestGrid) {
     size_t lit = 0;
     for (size_t i = 0; i < px.size(); i += 4) lit += px[i] + px[i + 1] + px[i + 2] > 60;
     EXPECT_GT(lit, px.size() / 4 / 100);  // lines and marks, not an empty picture
+    // Listening in a quiet room (audio on, every value 0) leaves the grid as it is.
+    e->audio.running = true;
+    e->render();
+    const bool same = readTarget(e->testTarget) == px;
+    e->audio.running = false;
+    EXPECT_TRUE(same);
     e->testPatternOn = false;
     EXPECT_EQ(e->sources().testPattern, 0u);
 }

@@ -4,7 +4,10 @@
 // stopped in the destructor.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -21,7 +24,22 @@ struct PulseTestServer {
     PulseTestServer(const PulseTestServer&) = delete;
     PulseTestServer& operator=(const PulseTestServer&) = delete;
 
+    // Plays a sine tone of `hz` at `amplitude` (0..1) into the default output for `seconds`, in the
+    // background (pacat); false when the player could not start. Mono float at 48 kHz.
+    bool playTone(double hz, double seconds, float amplitude = 0.5f);
+    // Waits up to `seconds` until the system sound of this server is louder than half scale: true
+    // once what playTone started is really playing.
+    bool waitForSound(double seconds);
+    // Ends every tone still playing (the destructor does too).
+    void stopTones();
+    // Runs pactl with these arguments against this server; true when it succeeds. Its standard
+    // output goes to *out when given.
+    bool pactl(const std::vector<std::string>& args, std::string* out = nullptr);
+    // The server's streams and its log, for a failure message.
+    std::string describe();
+
 private:
+    std::vector<pid_t> players_;
     std::string previous_;
     bool hadPrevious_ = false;
 };
