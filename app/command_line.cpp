@@ -31,8 +31,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     const size_t n = args.size();
     for (size_t i = 1; i < n; ++i) {
         const std::string& a = args[i];
-        if (a == "--software") {
-            cl.software = true;
+        if (a == "--software" || a == "--audio") {
+            (a == "--software" ? cl.software : cl.audio) = true;
             continue;
         }
         bool pair = false;

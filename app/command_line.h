@@ -21,6 +21,8 @@ struct CommandLine {
     // Options of --render, checked by the tool: seconds of engine time (default 2), an output
     // screen's picture instead of the composition, and the picture size "WxH".
     std::string renderTime, renderScreen, renderSize;
+    // --render and --selftest listen to the system sound, as the editor does, instead of silence.
+    bool audio = false;
 
     // The editor window hidden, no settings read, no splash, no software restart.
     bool toolMode() const {

@@ -1,14 +1,17 @@
 // app/dev_convert.cpp: see dev_convert.h. The render uses no wall clock and no audio input, and
 // waits for every video frame, so the same show and time always give the same picture; Art-Net runs
-// as in the main loop, on engine time.
+// as in the main loop, on engine time. --audio trades that for listening to the system sound on the
+// wall clock.
 #include "app/dev_convert.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/command_line.h"
@@ -80,10 +83,15 @@ int renderShowTool(App& app, const CommandLine& cl) {
         return failWith("The show has no output screen " + cl.renderScreen + " (it has " +
                         std::to_string(app.outputs.screens.size()) + ", counted from 0)");
 
-    // At time 0 one frame of no duration is drawn, so there is a picture at all.
+    if (cl.audio && !app.engine.audio.start(0, &err)) return failWith("--audio: " + err);
+
+    // At time 0 one frame of no duration is drawn, so there is a picture at all. While listening,
+    // the frames keep to the wall clock so that every frame hears new sound.
     const long steps = std::lround(seconds / kRenderStep);
     const double dt = steps > 0 ? kRenderStep : 0;
+    const auto begun = std::chrono::steady_clock::now();
     for (long i = 0; i < std::max(steps, 1L); ++i) {
+        if (cl.audio) std::this_thread::sleep_until(begun + std::chrono::duration<double>(i * dt));
         app.engine.update(dt);
         frameWork(app, dt);
         app.engine.render();

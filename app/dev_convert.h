@@ -12,7 +12,8 @@ int convertShowTool(App& app, const CommandLine& cl);
 // Opens cl.renderShow, runs the engine on a fixed clock of 1/60 s steps up to --time seconds
 // (default 2), with the Art-Net step after every frame as in the main loop, and writes the
 // composition, or output screen --screen N, to cl.renderOut as a PNG of --size WxH (default: the
-// composition's size, or the screen's display). Exit status.
+// composition's size, or the screen's display). With --audio the engine listens to the system
+// sound and the steps keep to the wall clock. Exit status.
 int renderShowTool(App& app, const CommandLine& cl);
 
 }  // namespace zul

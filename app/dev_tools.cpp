@@ -6,7 +6,10 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
@@ -85,7 +88,21 @@ static bool quadCheck(std::string* detail) {
     return ok;
 }
 
-static int selfTest(App& app, const std::string& dir) {
+// Listens to the system sound for half a second of frames kept to the wall clock, as the editor
+// does; the detail tells the loudest level heard, or why it could not listen.
+static bool audioCheck(App& app, std::string* detail) {
+    if (!app.engine.audio.start(0, detail)) return false;
+    float loudest = 0;
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60));
+        stepFrame(app, 1.0 / 60);
+        loudest = std::max(loudest, app.engine.level);
+    }
+    *detail = "loudest level " + std::to_string(loudest);
+    return true;
+}
+
+static int selfTest(App& app, const std::string& dir, bool audio) {
     if (!makeFolders(dir)) return failWith("Could not make the folder " + dir);
     nlohmann::json checks = nlohmann::json::array();
     bool passed = true;
@@ -102,6 +119,10 @@ static int selfTest(App& app, const std::string& dir) {
     check("quad read-back", quadCheck(&detail), detail);
     for (int i = 0; i < 3; ++i) stepFrame(app, 1.0 / 60);
     check("engine clock", app.engine.time > 0.049 && app.engine.time < 0.051, std::to_string(app.engine.time));
+    if (audio) {
+        detail.clear();
+        check("audio input", audioCheck(app, &detail), detail);
+    }
     std::string err;
     check("editor picture", saveUiFrame(app, dir + "/editor.png", [&] { drawUi(app); }, &err), err);
 
@@ -144,7 +165,7 @@ int runTool(App& app, const CommandLine& cl) {
     if (!cl.demoVideo.empty()) return failWith("The demo video is not available in this build");
     if (!cl.shots.empty()) return shots(app, cl.shots);
     if (!cl.script.empty()) return runScript(app, cl.selftest, cl.script);
-    return selfTest(app, cl.selftest);
+    return selfTest(app, cl.selftest, cl.audio);
 }
 
 }  // namespace zul

@@ -22,6 +22,8 @@ TEST(CommandLine, Options) {
 
     CommandLine a = parse({"stray", "--software", "--selftest", "/out", "--video", "v.mp4", "--script", "s.json"});
     EXPECT_TRUE(a.software);
+    EXPECT_FALSE(a.audio);
+    EXPECT_TRUE(parse({"--render", "s.zul.json", "o.png", "--audio"}).audio);
     EXPECT_EQ(a.selftest, "/out");
     EXPECT_EQ(a.script, "s.json");
     EXPECT_EQ(a.video, "v.mp4");

@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "core/paths.h"
 #include "tests/files/files_test_support.h"
+#include "tests/support/pulse_test_server.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -159,6 +160,43 @@ TEST(DevConvert, RenderOfAProjectionWithWarpMaskAndEdgeBlend) {
     EXPECT_EQ(red(0.05f, 0.5f), 0);               // left of the slice
     EXPECT_EQ(red(0.5f, 0.5f), 0);                // the mask
     EXPECT_NEAR(red(0.125f, 0.5f), 128, 6);       // half-way up the ramp (gamma 1)
+}
+
+// --audio listens to what the computer plays: a layer whose opacity follows the level shows
+// brighter while a tone plays than in silence; with no sound server it says so and fails.
+TEST(DevConvert, RenderWithAudioHearsTheSystemSound) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    std::string text = test::fileText(test::fixturePath("render_show.zul.json"));
+    const std::string opaque = "\"opacity\": {\n    \"v\": 1.0\n   }";
+    const size_t at = text.find(opaque);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, opaque.size(), R"("opacity": {"v": 0.2, "mod": {"mode": 5, "depth": 0.8, "beats": 4}})");
+    const std::string show = dir.write("level.zul.json", text);
+    std::string err;
+    {
+        test::PulseTestServer server;
+        ASSERT_TRUE(server.ok) << server.failure;
+        const std::vector<std::string> args = {"--render", show, "", "--time", "1", "--audio"};
+        auto render = [&](const char* name) {
+            std::vector<std::string> a = args;
+            a[2] = dir.str() + name;
+            return test::runProgram(a, {}, 120, &err);
+        };
+        ASSERT_EQ(render("silence.png"), 0) << err;
+        ASSERT_TRUE(server.playTone(1000, 30));
+        ASSERT_EQ(render("tone.png"), 0) << err;
+    }
+    const double quiet = readPng(dir.str() + "silence.png").mean(0, 256);
+    const double loud = readPng(dir.str() + "tone.png").mean(0, 256);
+    EXPECT_GT(quiet, 5);           // opacity 0.2 of the pattern
+    EXPECT_GT(loud, 2.5 * quiet);  // opacity near 1
+
+    EXPECT_EQ(test::runProgram({"--render", show, dir.str() + "none.png", "--audio"},
+                               {"PULSE_SERVER=unix:" + dir.str() + "no-server"}, 60, &err),
+              1);
+    EXPECT_NE(err.find("No audio system"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "none.png"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/png.h"
 #include "tests/support/json_subset.h"
 #include "tests/support/run_program.h"
+#include "tests/support/pulse_test_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace zul {
@@ -83,6 +84,28 @@ TEST(Program, MapperImportWritesTheConvertedShow) {
     std::string expected;
     ASSERT_TRUE(readFile(fixtures + "mapper_five.expected.json", &expected));
     test::expectJsonSubset(nlohmann::json::parse(test::withPlaceholders(expected, {{"DIR", dir.str()}})), show);
+}
+
+TEST(Program, SelfTestWithAudioListensToTheSystemSound) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    test::PulseTestServer server;
+    ASSERT_TRUE(server.ok) << server.failure;
+    ASSERT_TRUE(server.playTone(1000, 30));
+    std::string err;
+    ASSERT_EQ(test::runProgram({"--selftest", dir.str() + "out", "--audio"}, {}, 60, &err), 0) << err;
+    std::string text;
+    ASSERT_TRUE(readFile(dir.str() + "out/selftest.json", &text));
+    const nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    bool listened = false;
+    for (const nlohmann::json& c : report["checks"])
+        if (c["name"] == "audio input") {
+            listened = c["ok"] == true;
+            // The tone plays into the output at half scale: the level reads full.
+            EXPECT_GT(std::stof(c["detail"].get<std::string>().substr(std::string("loudest level ").size())), 0.9f);
+        }
+    EXPECT_TRUE(listened);
 }
 
 TEST(Program, FailedMapperImportExits1WithItsMessage) {
