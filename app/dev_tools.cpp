@@ -88,12 +88,12 @@ static bool quadCheck(std::string* detail) {
     return ok;
 }
 
-// Listens to the system sound for half a second of frames kept to the wall clock, as the editor
-// does; the detail tells the loudest level heard, or why it could not listen.
+// Listens to the system sound for a second of frames kept to the wall clock, as the editor does;
+// the detail tells the loudest level heard, or why it could not listen.
 static bool audioCheck(App& app, std::string* detail) {
     if (!app.engine.audio.start(0, detail)) return false;
     float loudest = 0;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 60; ++i) {
         std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60));
         stepFrame(app, 1.0 / 60);
         loudest = std::max(loudest, app.engine.level);

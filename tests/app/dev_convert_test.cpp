@@ -185,12 +185,13 @@ TEST(DevConvert, RenderWithAudioHearsTheSystemSound) {
         };
         ASSERT_EQ(render("silence.png"), 0) << err;
         ASSERT_TRUE(server.playTone(1000, 30));
+        ASSERT_TRUE(server.waitForSound(10)) << server.describe();
         ASSERT_EQ(render("tone.png"), 0) << err;
+        const double quiet = readPng(dir.str() + "silence.png").mean(0, 256);
+        const double loud = readPng(dir.str() + "tone.png").mean(0, 256);
+        EXPECT_GT(quiet, 5);                                     // opacity 0.2 of the pattern
+        EXPECT_GT(loud, 2.5 * quiet) << server.describe();  // opacity near 1
     }
-    const double quiet = readPng(dir.str() + "silence.png").mean(0, 256);
-    const double loud = readPng(dir.str() + "tone.png").mean(0, 256);
-    EXPECT_GT(quiet, 5);           // opacity 0.2 of the pattern
-    EXPECT_GT(loud, 2.5 * quiet);  // opacity near 1
 
     EXPECT_EQ(test::runProgram({"--render", show, dir.str() + "none.png", "--audio"},
                                {"PULSE_SERVER=unix:" + dir.str() + "no-server"}, 60, &err),

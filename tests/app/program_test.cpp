@@ -92,6 +92,7 @@ TEST(Program, SelfTestWithAudioListensToTheSystemSound) {
     test::PulseTestServer server;
     ASSERT_TRUE(server.ok) << server.failure;
     ASSERT_TRUE(server.playTone(1000, 30));
+    ASSERT_TRUE(server.waitForSound(10)) << server.describe();
     std::string err;
     ASSERT_EQ(test::runProgram({"--selftest", dir.str() + "out", "--audio"}, {}, 60, &err), 0) << err;
     std::string text;
@@ -103,7 +104,8 @@ TEST(Program, SelfTestWithAudioListensToTheSystemSound) {
         if (c["name"] == "audio input") {
             listened = c["ok"] == true;
             // The tone plays into the output at half scale: the level reads full.
-            EXPECT_GT(std::stof(c["detail"].get<std::string>().substr(std::string("loudest level ").size())), 0.9f);
+            EXPECT_GT(std::stof(c["detail"].get<std::string>().substr(std::string("loudest level ").size())), 0.9f)
+                << server.describe();
         }
     EXPECT_TRUE(listened);
 }
