@@ -81,15 +81,21 @@ bool Engine::setMedia(Clip& clip, const std::string& path) {
     return true;
 }
 
+bool Engine::reopenMedia(Clip& clip) {
+    if ((clip.kind != KindVideo && clip.kind != KindImage) || clip.path.empty()) return true;
+    const Clip saved = clip;
+    const bool ok = setMedia(clip, saved.path);
+    clip.name = saved.name;
+    clip.effects = saved.effects;
+    copyMediaOptions(clip, saved);
+    return ok;
+}
+
 void Engine::reloadMedia() {
     for (Layer& layer : comp.layers)
         for (Clip& clip : layer.clips) {
             if ((clip.kind != KindVideo && clip.kind != KindImage) || clip.path.empty()) continue;
-            const Clip saved = clip;
-            setMedia(clip, saved.path);
-            clip.name = saved.name;
-            clip.effects = saved.effects;
-            copyMediaOptions(clip, saved);
+            reopenMedia(clip);
             if (clip.player) clip.player->restart(clipStartPoint(clip));
         }
 }

@@ -149,8 +149,12 @@ public:
     bool setMedia(Clip& clip, const std::string& path);
     // Empties the clip in place; its effects stay.
     void clearClip(Clip& clip);
-    // Reopens every picture and video clip of the deck from its path, keeping name, effects and
-    // media options; a reopened video stands at its in point.
+    // Opens a picture or video clip afresh from its path, keeping its name, effects and media
+    // options, so it no longer shares its media with copies; false (with the clip's `error` set)
+    // when the file cannot be opened. Other clips are left as they are and give true.
+    bool reopenMedia(Clip& clip);
+    // Reopens every picture and video clip of the deck from its path (reopenMedia); a reopened
+    // video stands at its in point.
     void reloadMedia();
     // A video clip whose player has shown no frame yet.
     bool clipLoading(const Clip& clip) const;

@@ -14,9 +14,6 @@
 
 namespace zul::ui {
 
-static const char* const kGenFilter = "Video and images";
-static const char* const kMediaPatterns = "*.mp4;*.mov;*.mkv;*.avi;*.webm;*.m4v;*.wmv;*.mpg;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga";
-
 static void searchField() {
     std::string& filter = browserFilter();
     char buf[64];

@@ -131,6 +131,16 @@ void note(const char* text) {
     ImGui::PopStyleColor();
 }
 
+bool textField(const char* label, std::string& text, int maxChars, float width) {
+    char buf[512];
+    const size_t limit = std::min<size_t>(static_cast<size_t>(std::max(maxChars, 0)), sizeof buf - 1);
+    buf[text.copy(buf, limit)] = 0;
+    if (width > 0) ImGui::SetNextItemWidth(width);
+    if (!ImGui::InputText(label, buf, limit + 1)) return false;
+    text = buf;
+    return true;
+}
+
 float buttonWidth(const char* label) {
     const float f = 0.95f * ImGui::GetFontSize();
     const float p = ImGui::GetStyle().FramePadding.x;

@@ -73,6 +73,10 @@ void tip(const char* text);
 // A line of explanation, wrapped to the window, in the muted colour.
 void note(const char* text);
 
+// A one-line text field editing `text` directly, at most `maxChars` characters (width <= 0 keeps
+// the current item width); true when it changed the text this frame.
+bool textField(const char* label, std::string& text, int maxChars, float width = 0);
+
 // Width iconButton takes for this label (null or empty: an icon-only button).
 float buttonWidth(const char* label);
 // Flow layout for toolbars: the next item of width w stays on this line when it fits.

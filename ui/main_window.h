@@ -12,6 +12,11 @@ void drawUi(App& app);
 
 namespace ui {
 
+// The file-dialog filter of videos and pictures (name and patterns).
+inline constexpr const char* kGenFilter = "Video and images";
+inline constexpr const char* kMediaPatterns =
+    "*.mp4;*.mov;*.mkv;*.avi;*.webm;*.m4v;*.wmv;*.mpg;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga";
+
 // Saves the show; without `ask` and with a known showPath it saves there without asking.
 void saveShowAs(App& app, bool ask);
 // Asks for a show file (ours or a Mervok Mapper show) and opens it.

@@ -1,5 +1,5 @@
-// ui/placeholder_windows.cpp: the Deck, Inspector and Mapping windows as docked windows with a line
-// saying what they will hold; each moves to a file of its own as it is built. Main thread.
+// ui/placeholder_windows.cpp: the Mapping window as a docked window with a line saying what it will
+// hold, until it moves to a file of its own. Main thread.
 #include <imgui.h>
 
 #include "core/app.h"
@@ -12,10 +12,6 @@ static void placeholder(App& app, const char* title, const char* line) {
     if (beginWindow(app, title)) note(line);
     ImGui::End();
 }
-
-void drawDeck(App& app) { placeholder(app, "Deck", "The deck of layers and clips is on its way."); }
-
-void drawInspector(App& app) { placeholder(app, "Inspector", "Settings of the selected clip, layer and composition are on their way."); }
 
 void drawMappingWindow(App& app) {
     if (app.easy) {
