@@ -44,6 +44,7 @@ void buildShow(App& app) {
         e.trigger(l, l % 16);
     }
     app.easy = false;
+    app.focusDeck = true;  // the Deck shares its dock tab with Mapping: measure the frame that shows it
 }
 
 void uiFrame(benchmark::State& state) {
