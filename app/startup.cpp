@@ -8,9 +8,12 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <stb_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/dev_tools.h"
@@ -167,6 +170,24 @@ static void shutdown(std::unique_ptr<App>& app, bool interactive) {
     glfwTerminate();
 }
 
+static std::string gWindowSystemError;
+
+static void rememberWindowSystemError(int, const char* description) {
+    gWindowSystemError = description ? description : "";
+}
+
+// A display that is busy accepting other clients can refuse the first connection; a user starting the
+// program at that moment should not be told it has no window system, so a few short retries come first.
+static bool startWindowSystem() {
+    glfwSetErrorCallback(rememberWindowSystemError);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (glfwInit()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200 * (attempt + 1)));
+    }
+    std::fprintf(stderr, "%s\n", gWindowSystemError.c_str());
+    return false;
+}
+
 int runApp(int argc, char** argv) {
     const CommandLine cl = parseCommandLine(std::vector<std::string>(argv, argv + argc));
     const bool tool = cl.toolMode();
@@ -186,7 +207,7 @@ int runApp(int argc, char** argv) {
         keepSettingsFile();
     }
     installCloseSignals();
-    if (!glfwInit()) return fail(kWindowSystemMessage);
+    if (!startWindowSystem()) return fail(kWindowSystemMessage);
 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);

@@ -7,5 +7,7 @@
 namespace zul {
 
 void demoShow(App&) {}
+void christmasShow(App&) {}
+void addChristmasScene(App&) {}
 
 }  // namespace zul

@@ -6,5 +6,9 @@ struct App;
 
 // Replaces the show with the welcome demo.
 void demoShow(App& app);
+// Replaces the show with the Christmas show.
+void christmasShow(App& app);
+// Adds the six Christmas shapes to the current show.
+void addChristmasScene(App& app);
 
 }  // namespace zul

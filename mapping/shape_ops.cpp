@@ -22,4 +22,14 @@ int addPrivateLayer(App& app, Slice& slice) {
     return slice.source;
 }
 
+// Shape operations arrive with Easy mode; until then these change nothing.
+Clip* ownClip(App&, const Slice&, int*, int*) { return nullptr; }
+int giveOwnContent(App&, Slice&, int) { return -1; }
+Slice* addShape(App&, Screen&, const ShapePreset&) { return nullptr; }
+void removeShape(App&, Screen&, int) {}
+void duplicateShape(App&, Screen&, int) {}
+void tidyLayers(App&) {}
+bool setShapeMedia(App&, Slice&, const std::string&) { return false; }
+void setShapeText(App&, Slice&, const std::string&) {}
+
 }  // namespace zul
