@@ -70,8 +70,9 @@ static void idleFrames(ScriptRun& run, int count) { runFrames(run, InputFrames(s
 
 // --- Targets
 
-// A target: a spot name, window pixels [x, y], or {"spot": name, "dx": .., "dy": ..}. The one
-// place that turns targets into window pixels.
+// A target: a spot name, window pixels [x, y], {"spot": name, "dx": .., "dy": ..}, or
+// {"canvas": [u, v]}, a point of the edited screen in output coordinates (0..1 across the mapping
+// canvas drawn last frame). The one place that turns targets into window pixels.
 static bool resolveTarget(const App& app, const json& t, float* x, float* y, std::string* err) {
     auto spotAt = [&](const std::string& name, float dx, float dy) {
         auto it = app.spots.find(name);
@@ -87,6 +88,21 @@ static bool resolveTarget(const App& app, const json& t, float* x, float* y, std
     if (t.is_array() && t.size() == 2 && t[0].is_number() && t[1].is_number()) {
         *x = t[0].get<float>();
         *y = t[1].get<float>();
+        return true;
+    }
+    if (t.is_object() && t.contains("canvas")) {
+        const json& uv = t["canvas"];
+        const auto& r = app.canvasRect;
+        if (!uv.is_array() || uv.size() != 2 || !uv[0].is_number() || !uv[1].is_number()) {
+            *err = "\"canvas\" must be [u, v]";
+            return false;
+        }
+        if (r[2] <= 0 || r[3] <= 0) {
+            *err = "no mapping canvas on screen";
+            return false;
+        }
+        *x = r[0] + uv[0].get<float>() * r[2];
+        *y = r[1] + uv[1].get<float>() * r[3];
         return true;
     }
     if (t.is_object() && t.contains("spot") && t["spot"].is_string()) {
