@@ -253,6 +253,25 @@ static bool framesStep(ScriptRun& run, const json& step, std::string* err) {
     return true;
 }
 
+// {"midi": [status, data1, data2]}: a message as if a device had sent it, then one frame to read it.
+static bool midiStep(ScriptRun& run, const json& step, std::string* err) {
+    const json& m = step["midi"];
+    uint8_t bytes[3] = {};
+    bool ok = m.is_array() && m.size() == 3;
+    for (size_t i = 0; ok && i < 3; ++i) {
+        ok = m[i].is_number_unsigned() && m[i].get<uint64_t>() <= 255;
+        if (ok) bytes[i] = static_cast<uint8_t>(m[i].get<uint64_t>());
+    }
+    MidiMsg msg;
+    if (!ok || !decodeShort(bytes, 3, &msg)) {
+        *err = "\"midi\" must be [status, data1, data2] of a channel message";
+        return false;
+    }
+    run.app->midi.post(msg);
+    idleFrames(run, 1);
+    return true;
+}
+
 static bool waitStep(ScriptRun& run, const json& step, std::string* err) {
     if (!step["wait"].is_number() || step["wait"].get<double>() < 0) {
         *err = "\"wait\" must be seconds of at least 0";
@@ -327,7 +346,7 @@ struct StepKind {
 static const StepKind kStepKinds[] = {
     {"click", clickStep}, {"move", moveStep},     {"drag", dragStep},     {"key", keyStep},
     {"type", typeStep},   {"wheel", wheelStep},   {"drop", dropStep},     {"answer", answerStep},
-    {"frames", framesStep}, {"wait", waitStep},   {"size", sizeStep},     {"shot", shotStep},
+    {"midi", midiStep},   {"frames", framesStep}, {"wait", waitStep},   {"size", sizeStep},     {"shot", shotStep},
     {"save", saveStep},   {"expect", expectStep},
 };
 

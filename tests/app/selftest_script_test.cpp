@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "tests/support/json_subset.h"
 #include "tests/support/run_program.h"
+#include "tests/support/script_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace zul {
@@ -20,25 +21,8 @@ namespace {
 
 using nlohmann::json;
 
-struct ScriptRun {
-    int status = -1;
-    std::string err;  // the program's standard error
-    json script, report;
-};
-
-// Runs a script of tests/app/scripts with the report going to DIR/out.
-ScriptRun runScript(const test::TempDir& dir, const std::string& name) {
-    ScriptRun run;
-    std::string text;
-    EXPECT_TRUE(readFile(std::string(MERVOK_SOURCE_DIR) + "/tests/app/scripts/" + name, &text)) << name;
-    text = test::withPlaceholders(text, {{"DIR", dir.str()}});
-    run.script = json::parse(text, nullptr, false);
-    const std::string scriptPath = dir.write("script.json", text);
-    run.status = test::runProgram({"--selftest", dir.str() + "out", "--script", scriptPath}, {}, 120, &run.err);
-    std::string report;
-    if (readFile(dir.str() + "out/report.json", &report)) run.report = json::parse(report, nullptr, false);
-    return run;
-}
+using test::runScript;
+using test::ScriptRun;
 
 std::vector<std::string> keysOf(const json& object) {
     std::vector<std::string> keys;
@@ -106,6 +90,8 @@ TEST_F(Selftest, FailedStepsSayWhyAndTheRunExits1) {
         "", "",
         // An expect sees only what was said since the previous one.
         "", "not said: \"" + kPro + "\" (said: nothing)",
+        // A clock byte is no channel message.
+        "\"midi\" must be [status, data1, data2] of a channel message",
     };
     ASSERT_EQ(steps.size(), std::size(kErrors));
     for (size_t i = 0; i < steps.size(); ++i) {
