@@ -276,6 +276,9 @@ bool importMapperShow(App& app, const std::string& path, const std::string& pict
 
     engine.ensureGrid();
     engine.triggerColumn(0);
+    // The show listened to the music when it was saved: it listens to what the computer plays.
+    // A machine without a sound server still opens the show.
+    if (readBool(member(doc, "micOn"), false)) engine.audio.start(0, nullptr);
     resetEditor(app);
     app.showPath.clear();
     return true;

@@ -3,6 +3,7 @@
 // inside the file, and the hand-over from opening a show.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "tests/files/files_test_support.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/json_subset.h"
+#include "tests/support/pulse_test_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace zul {
@@ -97,6 +99,31 @@ TEST_F(MapperImport, ShowWithoutSurfacesGetsOneLayerAndOneFullFrameSlice) {
 
     ASSERT_TRUE(importMapperShow(app, dir.write("bare.json", R"({"app": "Mervok Mapper"})"), pictures(), &err));
     EXPECT_EQ(app.engine.comp.name, "Imported show");
+}
+
+// A show saved listening to the music listens to what the computer plays; without a sound server
+// it still opens, silent.
+TEST_F(MapperImport, MicrophoneOnListensToTheSystemSound) {
+    const std::string path = dir.write("mic.json", R"({"app": "Mervok Mapper", "micOn": true})");
+    std::string err;
+    {
+        test::PulseTestServer server;
+        ASSERT_TRUE(server.ok) << server.failure;
+        App app;
+        ASSERT_TRUE(importMapperShow(app, path, pictures(), &err)) << err;
+        EXPECT_TRUE(app.engine.audio.running);
+        EXPECT_EQ(app.engine.audio.device, 0);
+        App quiet;
+        ASSERT_TRUE(importMapperShow(quiet, dir.write("off.json", R"({"app": "Mervok Mapper"})"), pictures(), &err));
+        EXPECT_FALSE(quiet.engine.audio.running);
+    }
+    const char* before = std::getenv("PULSE_SERVER");
+    const std::string previous = before ? before : "";
+    setenv("PULSE_SERVER", ("unix:" + dir.str() + "no-server").c_str(), 1);
+    App app;
+    EXPECT_TRUE(importMapperShow(app, path, pictures(), &err)) << err;
+    EXPECT_FALSE(app.engine.audio.running);
+    if (before) setenv("PULSE_SERVER", previous.c_str(), 1); else unsetenv("PULSE_SERVER");
 }
 
 TEST_F(MapperImport, FilesThatAreNotMapperShowsChangeNothing) {
