@@ -164,10 +164,9 @@ TEST(DevConvert, RenderOfAProjectionWithWarpMaskAndEdgeBlend) {
 
 // --audio listens to what the computer plays: a layer whose opacity follows the level shows
 // brighter while a tone plays than in silence; with no sound server it says so and fails.
-// Disabled: with --audio the render runs on the wall clock, so the pattern under the layer differs
-// between the two runs and its mean brightness swamps the opacity change (seen: silence 76, tone
-// 30). It needs a pattern that does not move before it can be trusted again.
-TEST(DevConvert, DISABLED_RenderWithAudioHearsTheSystemSound) {
+// With --audio the render runs on the wall clock, so the layer shows a solid colour: a moving
+// pattern would differ between the two runs by more than the opacity does.
+TEST(DevConvert, RenderWithAudioHearsTheSystemSound) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     test::TempDir dir;
     std::string text = test::fileText(test::fixturePath("render_show.zul.json"));
@@ -175,6 +174,9 @@ TEST(DevConvert, DISABLED_RenderWithAudioHearsTheSystemSound) {
     const size_t at = text.find(opaque);
     ASSERT_NE(at, std::string::npos);
     text.replace(at, opaque.size(), R"("opacity": {"v": 0.2, "mod": {"mode": 5, "depth": 0.8, "beats": 4}})");
+    const std::string plasma = "\"generator\": \"Plasma\"";
+    ASSERT_NE(text.find(plasma), std::string::npos);
+    text.replace(text.find(plasma), plasma.size(), "\"generator\": \"Solid\"");
     const std::string show = dir.write("level.zul.json", text);
     std::string err;
     {
@@ -193,7 +195,7 @@ TEST(DevConvert, DISABLED_RenderWithAudioHearsTheSystemSound) {
         const double quiet = readPng(dir.str() + "silence.png").mean(0, 256);
         const double loud = readPng(dir.str() + "tone.png").mean(0, 256);
         EXPECT_GT(quiet, 5);                                     // opacity 0.2 of the pattern
-        EXPECT_GT(loud, 2.5 * quiet) << server.describe();  // opacity near 1
+        EXPECT_GT(loud, 2.5 * quiet) << quiet << " " << loud << server.describe();  // opacity near 1
     }
 
     EXPECT_EQ(test::runProgram({"--render", show, dir.str() + "none.png", "--audio"},
