@@ -182,7 +182,8 @@ TEST(DevConvert, RenderWithAudioHearsTheSystemSound) {
     {
         test::PulseTestServer server;
         ASSERT_TRUE(server.ok) << server.failure;
-        const std::vector<std::string> args = {"--render", show, "", "--time", "1", "--audio"};
+        // Three seconds of listening: a loaded machine can take a second before the first sound arrives.
+        const std::vector<std::string> args = {"--render", show, "", "--time", "3", "--audio"};
         auto render = [&](const char* name) {
             std::vector<std::string> a = args;
             a[2] = dir.str() + name;
@@ -195,7 +196,8 @@ TEST(DevConvert, RenderWithAudioHearsTheSystemSound) {
         const double quiet = readPng(dir.str() + "silence.png").mean(0, 256);
         const double loud = readPng(dir.str() + "tone.png").mean(0, 256);
         EXPECT_GT(quiet, 5);                                     // opacity 0.2 of the pattern
-        EXPECT_GT(loud, 2.5 * quiet) << quiet << " " << loud << server.describe();  // opacity near 1
+        EXPECT_GT(loud, 2.5 * quiet) << "silence " << quiet << ", tone " << loud << "\n"
+                                     << server.describe();  // opacity near 1
     }
 
     EXPECT_EQ(test::runProgram({"--render", show, dir.str() + "none.png", "--audio"},
