@@ -13,7 +13,30 @@
 
 namespace zul::ui {
 
-void openAudioPopup(App&) { ImGui::OpenPopup("audio"); }
+// The list is read once and kept: asking the sound server takes a moment, not for every click.
+void openAudioPopup(App& app) {
+    if (app.audioDevices.empty()) app.audioDevices = app.engine.audio.devices();
+    ImGui::OpenPopup("audio");
+}
+
+// One row per input, the running one marked; "audio:<index>" and "audio:off" for the self-test.
+static void inputRows(App& app) {
+    AudioInput& audio = app.engine.audio;
+    for (int i = 0; i < static_cast<int>(app.audioDevices.size()); ++i) {
+        const std::string& name = app.audioDevices[i];
+        ImGui::PushID(i);
+        if (ImGui::Selectable(name.c_str(), audio.running && audio.device == i)) {
+            std::string err;
+            app.say(audio.start(i, &err) ? "Listening to " + name : err);
+        }
+        spot(app, "audio:" + std::to_string(i));
+        ImGui::PopID();
+    }
+    if (audio.running) {
+        if (ImGui::Selectable("Turn audio off")) audio.stop();
+        spot(app, "audio:off");
+    }
+}
 
 static void bandBars(App& app) {
     const ImVec2 p = ImGui::GetCursorScreenPos();
@@ -30,6 +53,7 @@ static void bandBars(App& app) {
 void audioPopup(App& app) {
     if (!ImGui::BeginPopup("audio")) return;
     heading("AUDIO INPUT");
+    inputRows(app);
     ImGui::Separator();
     ImGui::SetNextItemWidth(200 * S);
     ImGui::SliderFloat("Gain", &app.engine.micGain, 0.1f, 8, "%.1fx", ImGuiSliderFlags_Logarithmic);
