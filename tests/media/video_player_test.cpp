@@ -43,6 +43,16 @@ int shownFrame(VideoPlayer& p) {
     return test::frameNumberIn(px.data(), p.width, p.height);
 }
 
+// A picture stream in a codec this machine can write but not read (a home computer's character
+// graphics): what a user meets with a video of an exotic format.
+static std::string undecodableVideo(const test::TempDir& dir) {
+    const std::string path = dir.str() + "exotic.mkv";
+    const int status = test::runQuiet("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                                                 "testsrc=s=320x200:d=1", "-c:v", "a64multi", path});
+    EXPECT_EQ(status, 0) << "ffmpeg could not write " << path;
+    return path;
+}
+
 TEST(VideoPlayer, OpensFilesAndSaysWhyNot) {
     test::TempDir dir;
     test::VideoSpec mkv = numbered(2), raw = numbered(2), silent = numbered(2), sound = numbered(1);
@@ -64,6 +74,7 @@ TEST(VideoPlayer, OpensFilesAndSaysWhyNot) {
         {video(raw), nullptr, 0, false},      // no duration and no start time at all
         {video(silent), nullptr, 2, false},
         {video(sound), "No video in this file", 0, false},
+        {undecodableVideo(dir), "This video format is not supported", 0, false},
         {dir.str() + "missing.mp4", "Could not open the file", 0, false},
         {dir.write("notes.mp4", "not a video at all\n"), "Could not open the file", 0, false},
         // Only local files: the library's other protocols are refused.
