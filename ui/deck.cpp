@@ -180,10 +180,13 @@ void rowHead(App& app, int i, const ImVec2& p0, DeckFrame& frame) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(104 * S);
     if (ImGui::BeginCombo("##blend", blendName(layer.blend), ImGuiComboFlags_HeightLarge)) {
-        for (int m = BlendAlpha; m <= BlendLumaKey; ++m)
+        for (int m = BlendAlpha; m <= BlendLumaKey; ++m) {
             if (ImGui::Selectable(blendName(m), layer.blend == m)) layer.blend = m;
+            spot(app, std::string("menu:") + blendName(m));
+        }
         ImGui::EndCombo();
     }
+    spot(app, "blend:" + li);
 
     // Line 3: stop.
     if (iconButton(("stop:" + li).c_str(), IconStop, layer.active < 0 ? "Stopped" : "Stop", false, Rgba{},
