@@ -257,9 +257,11 @@ namespace {
 // they would stall with no slope and fail.
 void extendedSample(const Grid& grid, float u, float v, float out[2]) {
     constexpr float kStep = 0.001f;
+    // A four-corner quad continues along its own perspective: gridSample does not clamp it.
+    if (grid.cols == 2 && grid.rows == 2) return gridSample(grid, u, v, out);
     const float cu = std::clamp(u, 0.0f, 1.0f), cv = std::clamp(v, 0.0f, 1.0f);
     gridSample(grid, cu, cv, out);
-    if ((grid.cols == 2 && grid.rows == 2) || (cu == u && cv == v)) return;
+    if (cu == u && cv == v) return;
     float a[2], b[2];
     if (cu != u) {
         const float lo = std::min(cu, 1 - kStep);

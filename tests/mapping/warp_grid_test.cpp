@@ -263,6 +263,14 @@ TEST(WarpGrid, InverseWarpFindsTheSourceOfEveryControlPoint) {
     ASSERT_TRUE(invWarp(trap, 0.5f, 0.375f, uv));
     EXPECT_NEAR(uv[0], 0.5f, 1e-4);
     EXPECT_NEAR(uv[1], 0.5f, 1e-4);
+    // Past a quad's edge the search follows the perspective outwards, from inside and from outside.
+    for (const float start : {0.5f, 1.0f, 1.4f}) {
+        const Grid box = quad(0.2f, 0.2f, 0.6f, 0.2f, 0.2f, 0.5f, 0.6f, 0.5f);
+        float out[2] = {start, 0.5f};
+        ASSERT_TRUE(invWarp(box, 0.75f, 0.35f, out)) << start;
+        EXPECT_NEAR(out[0], 1.375f, 1e-4) << start;
+        EXPECT_NEAR(out[1], 0.5f, 1e-4) << start;
+    }
 }
 
 TEST(WarpGrid, InverseWarpFailsOnAFlatGridAndKeepsTheGuess) {
