@@ -264,11 +264,6 @@ void gridMode(App& app, Screen& screen, const CanvasInput& in, const std::vector
         }
     }
     rubberBand(in, pairsToScreen(in, grid.points), sel, 2);
-    if (in.released) {
-        drag = -1;
-        sliceDrag = false;
-        snapShow = false;
-    }
     if (!in.hovered) return;
     if (in.wheel != 0 && !slice.locked) {
         const bool inside = insidePoly(all[app.editSlice], in.mouse.x, in.mouse.y);
@@ -378,10 +373,6 @@ void pointsMode(App& app, Screen& screen, const CanvasInput& in) {
         }
         rubberBand(in, current, sel, 1);
     }
-    if (in.released) {
-        drag = -1;
-        snapShow = false;
-    }
     if (!in.hovered || !in.keys) return;
     if (in.ctrl && ImGui::IsKeyPressed(ImGuiKey_A, ImGuiInputFlags_None, in.id))
         for (int i = 0; i < n; ++i) sel.insert(i);
@@ -418,6 +409,11 @@ void mappingCanvas(App& app, Screen& screen) {
         pointsMode(app, screen, in);
     else
         gridMode(app, screen, in, all);
+    if (in.released) {  // every drag ends when the left button comes up, wherever it is
+        drag = -1;
+        sliceDrag = false;
+        snapShow = false;
+    }
     if (snapShow) in.dl->AddCircle(ImVec2(snapAt.x, snapAt.y), 11 * S, IM_COL32(255, 92, 210, 255), 0, 2 * S);
 }
 
