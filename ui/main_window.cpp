@@ -30,12 +30,13 @@ static const char* const kDockName = "ZulDock2";
 // The first-run arrangement: Mapping and Deck tabbed top left, Inspector and Browser side by side
 // below them, Preview over Art-Net on the right. Applied once per run, and only while the layout
 // file holds no split of the dock space (the user's own arrangement wins).
-static void layOutDock(ImGuiID dock, const ImVec2& size) {
+// True when the layout was built afresh this frame.
+static bool layOutDock(ImGuiID dock, const ImVec2& size) {
     static bool laidOut = false;
-    if (laidOut) return;
+    if (laidOut) return false;
     laidOut = true;
     ImGuiDockNode* node = ImGui::DockBuilderGetNode(dock);
-    if (node && node->IsSplitNode()) return;
+    if (node && node->IsSplitNode()) return false;
     ImGui::DockBuilderRemoveNode(dock);
     ImGui::DockBuilderAddNode(dock, ImGuiDockNodeFlags_DockSpace);
     ImGui::DockBuilderSetNodeSize(dock, size);
@@ -51,9 +52,11 @@ static void layOutDock(ImGuiID dock, const ImVec2& size) {
     ImGui::DockBuilderDockWindow("Preview", rightTop);
     ImGui::DockBuilderDockWindow("Art-Net", rightBottom);
     ImGui::DockBuilderFinish(dock);
+    return true;
 }
 
-static void dockHost(App& app) {
+// True when the dock layout was built afresh this frame.
+static bool dockHost(App& app) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
     const ImVec2 pos(app.workArea[0], app.workArea[1]), size(app.workArea[2], app.workArea[3]);
     ImGui::SetNextWindowPos(pos);
@@ -69,9 +72,10 @@ static void dockHost(App& app) {
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
     const ImGuiID dock = ImGui::GetID(kDockName);
-    layOutDock(dock, vp->Size);
+    const bool fresh = layOutDock(dock, vp->Size);
     ImGui::DockSpace(dock, ImVec2(0, 0), ImGuiDockNodeFlags_PassthruCentralNode);
     ImGui::End();
+    return fresh;
 }
 
 // --- Shortcuts
@@ -248,8 +252,14 @@ void drawUi(App& app) {
         statusBar(app, vp->Pos.x, statusY, vp->Size.x, statusH);
         drawMappingWindow(app);
     } else {
-        dockHost(app);
+        const bool freshLayout = dockHost(app);
         statusBar(app, vp->Pos.x, statusY, vp->Size.x, statusH);
+        // Tabs take their order from the first frame a window appears in: Mapping comes before
+        // Deck, although the Deck is drawn first every frame.
+        if (freshLayout) {
+            ImGui::Begin("Mapping");
+            ImGui::End();
+        }
         drawDeck(app);
         drawPreview(app);
         drawInspector(app);
