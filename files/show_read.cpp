@@ -9,6 +9,7 @@
 #include "files/mapper_import.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
+#include "mapping/shape_ops.h"
 
 namespace zul {
 
@@ -195,10 +196,6 @@ void openMedia(Engine& engine) {
     }
 }
 
-// Private layers that no slice uses are dropped here, and the slices' sources renumbered, once the
-// shape operations provide tidyLayers; until then the deck stays as the file has it.
-void tidyDeck(App&) {}
-
 }  // namespace
 
 bool loadShow(App& app, const std::string& path, std::string* err) {
@@ -228,11 +225,11 @@ bool loadShow(App& app, const std::string& path, std::string* err) {
     Engine& engine = app.engine;
     engine.comp = std::move(show.comp);
     engine.ensureGrid();
-    openMedia(engine);
     app.outputs.replaceScreens(std::move(show.screens));
     app.bindings = std::move(show.bindings);
     app.midiDevices = std::move(show.midiDevices);
-    tidyDeck(app);
+    tidyLayers(app);  // before the media opens, so dropped layers open no files
+    openMedia(engine);
     resetEditor(app);
     app.showPath = path;
     return true;

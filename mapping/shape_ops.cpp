@@ -1,10 +1,18 @@
-// mapping/shape_ops.cpp: see shape_ops.h.
+// mapping/shape_ops.cpp: a shape's own content: the ownership rule, the private layer and its
+// clip, media and text. Main thread.
 #include "mapping/shape_ops.h"
 
+#include <algorithm>
+
 #include "core/app.h"
+#include "core/paths.h"
 #include "mapping/slice_geometry.h"
 
 namespace zul {
+
+// "Rainbow", "Plasma", "Neon grid", "Galaxy", "Fire", "Pop-out wall", "Neon city", "Aurora",
+// "Portal", "Liquid".
+const std::array<int, 10> kFirstLooks{2, 6, 38, 43, 9, 59, 54, 15, 61, 23};
 
 int ownLayer(const App& app, const Slice& slice) {
     const auto& layers = app.engine.comp.layers;
@@ -22,14 +30,71 @@ int addPrivateLayer(App& app, Slice& slice) {
     return slice.source;
 }
 
-// Shape operations arrive with Easy mode; until then these change nothing.
-Clip* ownClip(App&, const Slice&, int*, int*) { return nullptr; }
-int giveOwnContent(App&, Slice&, int) { return -1; }
-Slice* addShape(App&, Screen&, const ShapePreset&) { return nullptr; }
-void removeShape(App&, Screen&, int) {}
-void duplicateShape(App&, Screen&, int) {}
-void tidyLayers(App&) {}
-bool setShapeMedia(App&, Slice&, const std::string&) { return false; }
-void setShapeText(App&, Slice&, const std::string&) {}
+int privateLayerCount(const App& app) {
+    const auto& layers = app.engine.comp.layers;
+    return static_cast<int>(std::count_if(layers.begin(), layers.end(), [](const Layer& l) { return !l.inComp; }));
+}
+
+// The column whose clip is the layer's content: the playing one, else the first.
+static int contentColumn(const Layer& layer) {
+    return layer.active >= 0 && layer.active < static_cast<int>(layer.clips.size()) ? layer.active : 0;
+}
+
+static int nextFirstLook(const App& app) { return kFirstLooks[privateLayerCount(app) % kFirstLooks.size()]; }
+
+Clip* ownClip(App& app, const Slice& slice, int* layer, int* column) {
+    const int index = ownLayer(app, slice);
+    if (index < 0) return nullptr;
+    Layer& owned = app.engine.comp.layers[index];
+    if (owned.clips.empty()) return nullptr;
+    const int c = contentColumn(owned);
+    if (layer) *layer = index;
+    if (column) *column = c;
+    return &owned.clips[c];
+}
+
+int giveOwnContent(App& app, Slice& slice, int generator) {
+    Engine& engine = app.engine;
+    int index = ownLayer(app, slice);
+    if (index < 0) {
+        index = addPrivateLayer(app, slice);
+        if (generator < 0) generator = nextFirstLook(app);
+    }
+    Layer& layer = engine.comp.layers[index];
+    if (layer.clips.empty()) layer.clips.resize(static_cast<size_t>(std::max(engine.comp.columns, 1)));
+    const int c = contentColumn(layer);
+    if (generator >= 0) {
+        engine.setGenerator(layer.clips[c], generator);
+        layer.clips[c].genTime = 0;
+    }
+    if (layer.active != c) engine.trigger(index, c);
+    return index;
+}
+
+bool setShapeMedia(App& app, Slice& slice, const std::string& path) {
+    const int index = giveOwnContent(app, slice, -1);
+    int c = 0;
+    Clip* clip = ownClip(app, slice, nullptr, &c);
+    Engine& engine = app.engine;
+    if (engine.setMedia(*clip, path)) {
+        clip->fit = 0;  // fill: the picture covers the whole shape, its edges cropped
+        engine.trigger(index, c);
+        app.say(slice.name + " now plays " + clip->name);
+        return true;
+    }
+    app.say(fileStem(path) + ": " + clip->error);
+    // The shape shows a look rather than staying empty.
+    engine.setGenerator(*clip, nextFirstLook(app));
+    if (engine.comp.layers[index].active != c) engine.trigger(index, c);
+    return false;
+}
+
+void setShapeText(App& app, Slice& slice, const std::string& text) {
+    const int index = giveOwnContent(app, slice, -1);
+    int c = 0;
+    Clip* clip = ownClip(app, slice, nullptr, &c);
+    app.engine.setText(*clip, text);
+    app.engine.trigger(index, c);
+}
 
 }  // namespace zul

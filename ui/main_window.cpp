@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/tempo.h"
 #include "files/show_file.h"
+#include "mapping/shape_ops.h"
 #include "ui/common.h"
 #include "ui/windows.h"
 
@@ -116,9 +117,14 @@ static void takeDroppedFiles(App& app) {
         return;
     }
     if (app.easy) {
-        // Shapes with content of their own take media in Easy mode; until a shape can, the drop is
-        // let go rather than kept for a later frame.
+        // A drop that no shape on the stage took goes to the selected shape.
         app.droppedFiles.clear();
+        auto& screens = app.outputs.screens;
+        if (screens.empty()) return;
+        Screen& screen = screens[std::clamp(app.editScreen, 0, static_cast<int>(screens.size()) - 1)];
+        if (screen.slices.empty()) return;
+        const int slice = std::clamp(app.editSlice, 0, static_cast<int>(screen.slices.size()) - 1);
+        setShapeMedia(app, screen.slices[slice], path);
         return;
     }
     // A deck slot under the pointer took its drop while it was drawn, earlier in this frame; any
