@@ -133,6 +133,16 @@ static void showMenu(App& app) {
         app.say("Welcome demo");
     }
     spot(app, "menu:demo");
+    if (menuItem(app, "Christmas scene")) {
+        christmasShow(app);
+        app.say("Christmas scene ready. Turn on audio to make the lights dance.");
+    }
+    spot(app, "menu:christmas");
+    if (menuItem(app, "Add the Christmas scene to this show")) {
+        addChristmasScene(app);
+        app.say("Christmas shapes added on top of your show");
+    }
+    spot(app, "menu:addchristmas");
     ImGui::Separator();
     if (menuItem(app, "Christmas look", nullptr, app.christmas)) {
         app.christmas = !app.christmas;

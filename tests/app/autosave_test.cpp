@@ -1,5 +1,6 @@
-// The autosave as a user meets it: a run ended by SIGTERM leaves "autosave.zul.json" in the data
-// folder (build/userdata beside the program), and the next start opens it.
+// The autosave as a user meets it: a first run (on the welcome demo) ended by SIGTERM leaves
+// "autosave.zul.json" in the data folder (build/userdata beside the program), and the next start
+// opens it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -63,6 +64,13 @@ TEST(Autosave, WrittenWhenTheProgramEndsAndOpenedAtTheNextStart) {
     ASSERT_TRUE(doc.is_object()) << text.substr(0, 200);
     EXPECT_EQ(doc["app"], "Mervok Visual Engine");
     EXPECT_FALSE(fs::exists(autosave + ".saving"));
+    // Without an autosave the program started on the welcome demo.
+    EXPECT_EQ(doc["name"], "Welcome");
+    EXPECT_EQ(doc["columnNames"], nlohmann::json({"Plasma", "City", "Space", "Fire", "", "", "", ""}));
+    ASSERT_EQ(doc["layers"].size(), 3u);
+    EXPECT_EQ(doc["layers"][0]["name"], "Backgrounds");
+    EXPECT_EQ(doc["layers"][1]["name"], "Scenes");
+    EXPECT_EQ(doc["layers"][2]["name"], "Characters");
 
     // A show that only a restored autosave can carry through the next run.
     doc["name"] = "Restored by the autosave test";
