@@ -4,10 +4,12 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
 #include "core/app.h"
+#include "engine/generators.h"
 #include "media/video_player.h"
 #include "ui/common.h"
 
@@ -135,6 +137,27 @@ void clipPicture(Clip& clip) {
         ImGui::PopID();
         if (k % 2 == 0) ImGui::SameLine();
     }
+}
+
+// --- Generator choice
+
+int generatorCombo(const char* id, int current) {
+    int chosen = -1;
+    const char* preview = current >= 0 && current < kGeneratorCount ? kEffects[current].name : "?";
+    ImGui::SetNextItemWidth(-FLT_MIN);
+    if (ImGui::BeginCombo(id, preview, ImGuiComboFlags_HeightLarge)) {
+        for (const GeneratorGroup& group : kGroups) {
+            heading(group.name);
+            for (int k = 0; k < group.count; ++k) {
+                const int g = group.items[k];
+                ImGui::PushID(g);
+                if (ImGui::Selectable(kEffects[g].name, g == current)) chosen = g;
+                ImGui::PopID();
+            }
+        }
+        ImGui::EndCombo();
+    }
+    return chosen;
 }
 
 }  // namespace zul::ui

@@ -1,6 +1,7 @@
-// ui/clip_editors.h: the editors of a media clip that the Inspector and the Easy panel share (the
-// video timeline with its in and out points, the picture options), and the rules behind them and
-// behind the video playback choices. Main thread, the widgets inside a Dear ImGui frame.
+// ui/clip_editors.h: the editors of a clip that the Inspector and the Easy panel share (the
+// video timeline with its in and out points, the picture options, the generator choice), and the
+// rules behind them and behind the video playback choices. Main thread, the widgets inside a Dear
+// ImGui frame.
 #pragma once
 
 #include <string>
@@ -15,6 +16,9 @@ namespace ui {
 void clipTimeline(Clip& clip);
 // The picture options of a video or picture: size to, flips, quarter turns, crop.
 void clipPicture(Clip& clip);
+// A full-width combo of every generator under its group's heading, with a tall list; the chosen
+// index, else -1.
+int generatorCombo(const char* id, int current);
 
 // --- Rules of the timeline (no drawing)
 

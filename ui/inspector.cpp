@@ -25,26 +25,6 @@ const char* const kTabs[3] = {"Clip", "Layer", "Composition"};
 
 void space() { ImGui::Dummy(ImVec2(0, 6 * S)); }
 
-// A full-width combo of every generator under its group's heading; the chosen index, else -1.
-int generatorCombo(const char* id, int current) {
-    int chosen = -1;
-    const char* preview = current >= 0 && current < kGeneratorCount ? kEffects[current].name : "?";
-    ImGui::SetNextItemWidth(-FLT_MIN);
-    if (ImGui::BeginCombo(id, preview, ImGuiComboFlags_HeightLarge)) {
-        for (const GeneratorGroup& group : kGroups) {
-            heading(group.name);
-            for (int k = 0; k < group.count; ++k) {
-                const int g = group.items[k];
-                ImGui::PushID(g);
-                if (ImGui::Selectable(kEffects[g].name, g == current)) chosen = g;
-                ImGui::PopID();
-            }
-        }
-        ImGui::EndCombo();
-    }
-    return chosen;
-}
-
 void colourPair(Clip& clip) {
     ImGui::ColorEdit3("Colour A", clip.colorA.data(), ImGuiColorEditFlags_NoInputs);
     ImGui::SameLine();
