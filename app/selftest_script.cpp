@@ -19,7 +19,6 @@
 #include "core/paths.h"
 #include "core/png.h"
 #include "engine/gl.h"
-#include "files/builtin_shows.h"
 #include "files/show_file.h"
 
 namespace zul {
@@ -391,7 +390,9 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath) {
     run.loop.autosave = false;
     run.loop.uiTarget = &run.ui;
     app.sayLog = &run.said;
-    demoShow(app);
+    // Every script starts from the same new show, whatever the autosave held: cheap to draw on a
+    // software driver. A script that wants the welcome demo picks it from the Show menu.
+    newShow(app);
     json steps = json::array();
     if (passed) {
         idleFrames(run, kSettleFrames);
