@@ -100,6 +100,9 @@ void spinner(ImDrawList* dl, const ImVec2& c, float radius, float time, uint32_t
 // Begins a dockable editor window and records the centre of its tab as "tab:<title>" while it is
 // docked among others. End() follows whatever it returns.
 bool beginWindow(App& app, const char* title);
+// A fixed strip of the main window (toolbar, status bar): no title, never moved, docked or saved;
+// square, borderless, with this padding and background. Ended with ImGui::End.
+void beginBar(const char* id, float x, float y, float w, float h, float padX, float padY, Rgba background);
 // Records the centre of the last drawn item in the App's spots under `name`.
 void spot(App& app, const std::string& name);
 

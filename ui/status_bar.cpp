@@ -39,20 +39,7 @@ static const char* renderer() {
 }
 
 void statusBar(App& app, float x, float y, float w, float h) {
-    ImGui::SetNextWindowPos(ImVec2(x, y));
-    ImGui::SetNextWindowSize(ImVec2(w, h));
-    ImGui::SetNextWindowViewport(ImGui::GetMainViewport()->ID);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12 * S, 3 * S));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.03f, 0.036f, 0.05f, 1));
-    ImGui::Begin("##status", nullptr,
-                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                     ImGuiWindowFlags_NoDocking);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(3);
+    beginBar("##status", x, y, w, h, 12 * S, 3 * S, Rgba{0.03f, 0.036f, 0.05f, 1});
     ImGui::PushFont(fBody, 13);
     const Engine& engine = app.engine;
 

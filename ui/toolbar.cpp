@@ -255,20 +255,7 @@ static void aboutPopup() {
 
 void toolbar(App& app, float height) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
-    ImGui::SetNextWindowPos(vp->Pos);
-    ImGui::SetNextWindowSize(ImVec2(vp->Size.x, height));
-    ImGui::SetNextWindowViewport(vp->ID);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12 * S, 8 * S));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.035f, 0.043f, 0.06f, 1));
-    ImGui::Begin("##toolbar", nullptr,
-                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoCollapse |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
-                     ImGuiWindowFlags_NoDocking);
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(3);
+    beginBar("##toolbar", vp->Pos.x, vp->Pos.y, vp->Size.x, height, 12 * S, 8 * S, Rgba{0.035f, 0.043f, 0.06f, 1});
     const bool narrow = ImGui::GetWindowWidth() < 1760 * S;
     Composition& comp = app.engine.comp;
 
