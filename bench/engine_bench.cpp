@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/generators.h"
@@ -42,14 +43,8 @@ void buildShow(Engine& e, int w, int h) {
     e.clock.beat = 1.25;  // a fixed clock: every frame draws the same picture
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
+using bench::seconds;
 
 // The frame's passes one at a time: each clip with its effects, each (empty) layer chain, each
 // blend, the composition effect.

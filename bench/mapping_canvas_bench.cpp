@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "core/app.h"
 #include "engine/gl.h"
 #include "mapping/warp_grid.h"
@@ -27,14 +28,8 @@ namespace {
 
 constexpr float kCanvasW = 1200, kCanvasH = 675;
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
+using bench::seconds;
 
 // Three layers each playing a generator, and 32 slices in an 8 x 4 tiling, each a gently bent
 // 16 x 16 grid; slice 5 is selected with a row of its points picked.

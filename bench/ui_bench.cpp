@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_timing.h"
 #include "core/app.h"
 #include "engine/gl.h"
 #include "tests/support/gl_context.h"
@@ -22,14 +23,8 @@
 namespace zul {
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using bench::median;
+using bench::seconds;
 
 // Eight layers of sixteen generator clips, each layer playing one of them.
 void buildShow(App& app) {
