@@ -49,7 +49,7 @@ stop)
     pid=$(cat "$dir/pulse.pid")
     kill "$pid" 2>/dev/null || true
     for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi  # only a server that would not end
     rm -f "$dir/pulse.pid"
   fi
   ;;
