@@ -256,7 +256,7 @@ void drawUi(App& app) {
     toolbar(app, barH);
     if (app.easy) {
         statusBar(app, vp->Pos.x, statusY, vp->Size.x, statusH);
-        drawMappingWindow(app);
+        mappingWindow(app);
     } else {
         const bool freshLayout = dockHost(app);
         statusBar(app, vp->Pos.x, statusY, vp->Size.x, statusH);
@@ -270,7 +270,7 @@ void drawUi(App& app) {
         drawPreview(app);
         drawInspector(app);
         drawBrowser(app);
-        drawMappingWindow(app);
+        mappingWindow(app);
         drawArtNetWindow(app);
     }
     shortcuts(app);

@@ -17,7 +17,7 @@ void drawBrowser(App& app);                    // ui/browser.cpp
 void drawArtNetWindow(App& app);               // ui/artnet_window.cpp
 void drawDeck(App& app);                       // ui/deck.cpp
 void drawInspector(App& app);                  // ui/inspector.cpp
-void drawMappingWindow(App& app);              // ui/mapping_window.cpp
+void mappingWindow(App& app);                  // ui/mapping_window.cpp
 
 }  // namespace ui
 }  // namespace zul
