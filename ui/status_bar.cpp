@@ -18,8 +18,9 @@ namespace zul::ui {
 static constexpr uint32_t kDimU = IM_COL32(70, 78, 92, 255);
 static const ImVec4 kFaint(0.4f, 0.45f, 0.52f, 1);
 
-// One item: a status light, then the text; items stand 18 px apart.
-static void item(uint32_t light, const ImVec4& colour, const char* text, bool first = false) {
+// One item: a status light, then the text; items stand 18 px apart. The text is recorded as the
+// spot "status:<text>", so a self-test can read what the bar says.
+static void item(App& app, uint32_t light, const ImVec4& colour, const char* text, bool first = false) {
     if (!first) ImGui::SameLine(0, 18 * S);
     const ImVec2 p = ImGui::GetCursorScreenPos();
     const float midY = p.y + ImGui::GetTextLineHeight() / 2 + 1;
@@ -27,6 +28,7 @@ static void item(uint32_t light, const ImVec4& colour, const char* text, bool fi
     ImGui::Dummy(ImVec2(10 * S, 0));
     ImGui::SameLine(0, 4 * S);
     ImGui::TextColored(colour, "%s", text);
+    spot(app, std::string("status:") + text);
 }
 
 static const char* renderer() {
@@ -46,18 +48,20 @@ void statusBar(App& app, float x, float y, float w, float h) {
     const int open = app.outputs.openCount();
     const std::string outputs = open > 0 ? std::to_string(open) + " output" + (open == 1 ? "" : "s") + " live"
                                          : "No outputs open";
-    item(open > 0 ? kGoldU : kDimU, open > 0 ? vec4(kGold) : vec4(kMuted), outputs.c_str(), true);
+    item(app, open > 0 ? kGoldU : kDimU, open > 0 ? vec4(kGold) : vec4(kMuted), outputs.c_str(), true);
 
     const bool audio = engine.audio.running;
-    item(!audio ? kDimU : (engine.kick > 0.5f ? kGoldU : kTealU), vec4(kMuted), audio ? "Listening" : "Audio off");
+    item(app, !audio ? kDimU : (engine.kick > 0.5f ? kGoldU : kTealU), vec4(kMuted), audio ? "Listening" : "Audio off");
 
     const bool recent = engine.time - app.midiLastTime < 0.25;
     const uint32_t midiLight = recent ? kTealU : (app.midiDevices.empty() ? kDimU : IM_COL32(28, 120, 120, 255));
     const std::string midi = app.midiDevices.empty() ? "No MIDI" : (app.midiLast.empty() ? "MIDI ready" : app.midiLast);
-    item(midiLight, vec4(kMuted), midi.c_str());
+    item(app, midiLight, vec4(kMuted), midi.c_str());
 
     ImGui::SameLine(0, 18 * S);
-    ImGui::TextColored(vec4(kMuted), "%s", app.showPath.empty() ? "Not saved yet" : fileStem(app.showPath).c_str());
+    const std::string file = app.showPath.empty() ? "Not saved yet" : fileStem(app.showPath);
+    ImGui::TextColored(vec4(kMuted), "%s", file.c_str());
+    spot(app, "status:" + file);
     if (!app.autosavedAt.empty()) {
         ImGui::SameLine(0, 8 * S);
         ImGui::TextColored(kFaint, "(autosaved %s)", app.autosavedAt.c_str());

@@ -18,10 +18,10 @@ using nlohmann::json;
 TEST(VideoDropScript, DroppedVideoPlaysWithoutASoundServer) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     test::TempDir dir;
-    test::VideoSpec spec;
-    spec.numbered = false;  // a moving test card, with its tone
+    test::VideoSpec card;
+    card.numbered = false;  // a moving test card, with its tone
     std::string log;
-    const std::string video = test::testVideo(spec, &log);
+    const std::string video = test::testVideo(card, &log);
     ASSERT_FALSE(video.empty()) << log;
     const test::ScriptRun run = test::runScript(dir, "video_drop.json", {{"VIDEO", video}},
                                                 {"PULSE_SERVER=unix:" + dir.str() + "no-server"});

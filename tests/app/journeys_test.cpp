@@ -1,0 +1,43 @@
+// First-user journeys, end to end: each a self-test script through the real editor
+// (tests/app/scripts/journeys), checked by its report, its saved show and its shots.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/script_run.h"
+
+namespace zul {
+namespace {
+
+using nlohmann::json;
+
+struct Journey : ::testing::Test {
+    test::TempDir dir;
+    test::ScriptRun run;
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    }
+    // Runs journeys/NAME.json; true when every step passed.
+    bool travel(const std::string& name, const std::map<std::string, std::string>& placeholders = {}) {
+        run = test::runScript(dir, "journeys/" + name + ".json", placeholders);
+        EXPECT_TRUE(run.report.is_object()) << run.err;
+        EXPECT_EQ(run.status, 0) << run.report.dump(1);
+        return run.status == 0;
+    }
+    bool shows(const std::string& spot) const { return run.report["spots"].contains(spot); }
+    bool shot(const std::string& name) const { return std::filesystem::exists(dir.path / "out" / name); }
+};
+
+TEST_F(Journey, FreshStartShowsTheWelcomeDemoInEasyMode) {
+    ASSERT_TRUE(travel("01_fresh_start"));
+    // Easy mode's stage, and the status bar of a machine with nothing connected.
+    EXPECT_TRUE(shows("ezaddshape"));
+    for (const char* status : {"status:No outputs open", "status:Audio off", "status:No MIDI", "status:Not saved yet"})
+        EXPECT_TRUE(shows(status)) << status << " in " << run.report["spots"].dump();
+    EXPECT_TRUE(shot("welcome.png") && shot("welcome_christmas.png"));
+}
+
+}  // namespace
+}  // namespace zul
