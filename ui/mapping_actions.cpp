@@ -7,6 +7,7 @@
 
 #include "core/model.h"
 #include "mapping/outputs.h"
+#include "mapping/shape_presets.h"
 #include "mapping/slice_geometry.h"
 #include "mapping/warp_grid.h"
 
@@ -95,6 +96,14 @@ int moveSlice(Screen& screen, int index, int step) {
     std::swap(screen.slices[index], screen.slices[other]);
     return other;
 }
+
+// --- Shape pickers
+
+bool offeredForNewShape(const ShapePreset& preset, bool christmasGroup) {
+    return !preset.hidden && preset.christmas == christmasGroup && preset.name != "Custom";
+}
+
+bool offeredForChange(const ShapePreset& preset) { return !preset.hidden; }
 
 // --- Input quad
 

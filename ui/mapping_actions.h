@@ -9,6 +9,7 @@
 namespace zul {
 struct Monitor;
 struct Screen;
+struct ShapePreset;
 struct Slice;
 
 namespace ui {
@@ -47,6 +48,15 @@ bool duplicateSlice(Screen& screen, int index);
 // Swaps slice `index` with its neighbour `index + step` (step +1 draws it later, -1 earlier);
 // the index the slice now has, or `index` unchanged when there is no such neighbour.
 int moveSlice(Screen& screen, int index, int step);
+
+// --- Shape pickers
+
+// Whether the Easy "Shape" popup offers the preset in its Christmas group (`christmasGroup`) or in
+// its other group: never hidden ones, and never "Custom", which is where point editing ends up.
+bool offeredForNewShape(const ShapePreset& preset, bool christmasGroup);
+// Whether the pickers that change a slice's shape offer the preset: every one that is not hidden,
+// "Custom" included (choosing it starts point editing).
+bool offeredForChange(const ShapePreset& preset);
 
 // --- Input quad
 

@@ -199,8 +199,7 @@ void addShapePopup(App& app, Screen& screen) {
         if (!christmas) heading("SHAPES");
         int inRow = 0;
         for (const ShapePreset& preset : shapePresets()) {
-            // A new shape never starts as "Custom": that is where point editing ends up.
-            if (preset.hidden || preset.christmas != christmas || preset.name == "Custom") continue;
+            if (!offeredForNewShape(preset, christmas)) continue;
             if (inRow++ % 6 != 0) ImGui::SameLine();
             ImGui::PushID(preset.name.c_str());
             if (shapeButton(preset, false)) chosen = &preset;

@@ -47,8 +47,7 @@ void shapeSection(App& app, Slice& slice) {
     const int perRow = std::max(1, static_cast<int>(std::floor(ImGui::GetContentRegionAvail().x / pitch)));
     int inRow = 0;
     for (const ShapePreset& preset : shapePresets()) {
-        // "Custom" is offered here: choosing it starts point editing on the slice.
-        if (preset.hidden) continue;
+        if (!offeredForChange(preset)) continue;
         if (inRow++ % perRow != 0) ImGui::SameLine();
         ImGui::PushID(preset.name.c_str());
         if (shapeButton(preset, preset.name == slice.shape)) {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/app.h"
+#include "mapping/shape_presets.h"
 #include "ui/mapping_window.h"
 
 namespace zul {
@@ -148,6 +149,27 @@ TEST(MappingActions, ProSlicesAreAddedCopiedAndOrdered) {
     EXPECT_EQ(screen.slices[0].name, "Wall copy");
     EXPECT_EQ(ui::moveSlice(screen, 1, -1), 0);
     EXPECT_EQ(screen.slices[0].name, "Wall");
+}
+
+TEST(MappingActions, CustomIsOfferedWhereAShapeChangesNotWhereOneIsAdded) {
+    int newShapes = 0, changes = 0;
+    for (const ShapePreset& p : shapePresets()) {
+        const bool asNew = ui::offeredForNewShape(p, true) || ui::offeredForNewShape(p, false);
+        // Each preset a new shape may take sits in exactly one group of the popup.
+        EXPECT_FALSE(ui::offeredForNewShape(p, true) && ui::offeredForNewShape(p, false)) << p.name;
+        EXPECT_EQ(ui::offeredForNewShape(p, true), asNew && p.christmas) << p.name;
+        if (p.hidden) {
+            EXPECT_FALSE(asNew || ui::offeredForChange(p)) << p.name;
+        }
+        newShapes += asNew;
+        changes += ui::offeredForChange(p);
+    }
+    const ShapePreset* custom = findShape("Custom");
+    ASSERT_NE(custom, nullptr);
+    EXPECT_TRUE(ui::offeredForChange(*custom));
+    EXPECT_FALSE(ui::offeredForNewShape(*custom, false) || ui::offeredForNewShape(*custom, true));
+    EXPECT_TRUE(ui::offeredForNewShape(*findShape("Rectangle"), false));
+    EXPECT_EQ(newShapes, changes - 1);  // everything the shape pickers show but "Custom"
 }
 
 TEST(MappingActions, ChipAndDisplayLabels) {
