@@ -67,7 +67,9 @@ TEST_F(MappingScript, ProSlicesAreCopiedRemovedUndoneAndRedone) {
         EXPECT_TRUE(run.report["spots"].contains(spot)) << spot;
 }
 
-TEST_F(MappingScript, EasyStageHasItsOwnControls) {
+TEST_F(MappingScript, EasyStageTakesMediaOnAShapeAndTheChristmasScene) {
+    std::vector<uint8_t> pixels(64 * 48 * 4, 200);
+    ASSERT_TRUE(writePng(dir.str() + "stage.png", 64, 48, pixels.data(), nullptr));
     const test::ScriptRun run = test::runScript(dir, "easy_mapping.json");
     ASSERT_TRUE(run.report.is_object()) << run.err;
     EXPECT_EQ(run.status, 0) << run.report.dump(1);
@@ -76,6 +78,19 @@ TEST_F(MappingScript, EasyStageHasItsOwnControls) {
         EXPECT_TRUE(spots.contains(spot)) << spot;
     // Pro-only controls are not drawn.
     for (const char* spot : {"addslice", "addscreen", "inputstage", "loadphoto"}) EXPECT_FALSE(spots.contains(spot)) << spot;
+
+    // The picture went to the shape under the pointer, not to the stage photo.
+    const json saved = show("easy.zul.json");
+    const json& first = saved["screens"][0];
+    EXPECT_EQ(first.value("photo", "?"), "");
+    const int layer = first["slices"][0].value("source", -1);
+    ASSERT_GE(layer, 0);
+    ASSERT_LT(layer, static_cast<int>(saved["layers"].size()));
+    EXPECT_NE(saved["layers"][layer].dump().find("stage.png"), std::string::npos);
+    // The Christmas scene's six shapes follow it; removing the selected last one is undone.
+    ASSERT_EQ(first["slices"].size(), 7u);
+    EXPECT_EQ(show("removed.zul.json")["screens"][0]["slices"].size(), 6u);
+    EXPECT_EQ(names("undone.zul.json"), names("easy.zul.json"));
 }
 
 }  // namespace
