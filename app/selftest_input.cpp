@@ -141,7 +141,10 @@ InputFrames wheelFrames(float x, float y, float amount, int mods) {
     InputEvent turn;
     turn.kind = InputEvent::Wheel;
     turn.y = amount;
-    return withMods({{move(x, y)}, {turn}}, mods);
+    // Modifiers that go down with the move make Dear ImGui's queue hold the move back a frame, and
+    // the turn behind it; the empty frame keeps their release off the turn's frame, where nothing
+    // would hold it back.
+    return withMods({{move(x, y)}, {turn}, {}}, mods);
 }
 
 InputFrames dropFrames(float x, float y, const std::vector<std::string>& paths) {

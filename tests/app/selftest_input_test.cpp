@@ -91,6 +91,13 @@ TEST(SelftestInput, GesturesPressAndReleaseOnFramesOfTheirOwn) {
     EXPECT_EQ(presses(chord, InputEvent::Key), (std::vector<std::pair<int, int>>{{0, 1}, {1, -1}}));
     EXPECT_EQ(presses(chord, InputEvent::Mods), (std::vector<std::pair<int, int>>{{0, 1}, {1, -1}}));
 
+    // A wheel turn with modifiers: they come up two frames after the turn, once the queue that
+    // holds the move back a frame has delivered it.
+    const InputFrames wheel = wheelFrames(3, 4, 1, ImGuiMod_Shift);
+    ASSERT_EQ(wheel.size(), 4u);
+    EXPECT_EQ(wheel[1][0].kind, InputEvent::Wheel);
+    EXPECT_EQ(presses(wheel, InputEvent::Mods), (std::vector<std::pair<int, int>>{{0, 1}, {3, -1}}));
+
     // A drop lands after the pointer reached its place.
     const InputFrames drop = dropFrames(3, 4, {"a.png", "b.mp4"});
     ASSERT_EQ(drop.size(), 2u);
