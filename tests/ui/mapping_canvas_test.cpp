@@ -292,6 +292,25 @@ TEST_F(CanvasUi, PickedPointsMoveTogether) {
     EXPECT_EQ(app.selectedPoints, std::set<int>{4});
 }
 
+TEST_F(CanvasUi, ShiftDragOutsideThePointsPicksThoseInTheBand) {
+    // From above the left corners to below them: both join what was picked, edges included.
+    click(px(0.75f, 0.75f));
+    mods(true, false, false, true);
+    drag(px(0.2f, 0.2f), px(0.25f, 0.8f));
+    mods(true, false, false, false);
+    EXPECT_EQ(app.selectedPoints, (std::set<int>{0, 4, 6}));
+    expectPoint(grid(), 0, {0.25f, 0.25f}, 0, "nothing moved");
+
+    // In points mode the band picks outline points.
+    ASSERT_TRUE(makeEditable(slice()));
+    app.pointsMode = true;
+    app.selectedOutlinePoints.clear();
+    mods(true, false, false, true);
+    drag(px(0.45f, 0.2f), px(0.8f, 0.3f));  // the top edge's middle and right points
+    mods(true, false, false, false);
+    EXPECT_EQ(app.selectedOutlinePoints, (std::set<int>{1, 2}));
+}
+
 TEST_F(CanvasUi, BoxHandlesScaleThePickedPoints) {
     mods(false, true, false, true);
     key(ImGuiKey_A);
