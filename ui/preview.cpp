@@ -49,7 +49,9 @@ void drawPreview(App& app) {
     if (comp.blackout) {
         ImGui::PushFont(fBold, 14);
         const ImVec2 ts = ImGui::CalcTextSize("BLACKOUT");
-        dl->AddText(ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2), kRoseU, "BLACKOUT");
+        const ImVec2 at((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2);
+        dl->AddText(at, kRoseU, "BLACKOUT");
+        app.spots["preview:BLACKOUT"] = {at.x + ts.x / 2, at.y + ts.y / 2};
         ImGui::PopFont();
     }
     ImGui::Dummy(ImVec2(w, h));

@@ -39,5 +39,21 @@ TEST_F(Journey, FreshStartShowsTheWelcomeDemoInEasyMode) {
     EXPECT_TRUE(shot("welcome.png") && shot("welcome_christmas.png"));
 }
 
+TEST_F(Journey, ProLiveTilesColumnsTempoBlackoutAndAGrowingDeck) {
+    ASSERT_TRUE(travel("11_pro_live"));
+    EXPECT_TRUE(shows("preview:BLACKOUT"));  // while B was on, at the shot
+    const json show = test::savedShow(dir, "live.zul.json");
+    ASSERT_TRUE(show.is_object());
+    const json& layers = show["layers"];
+    ASSERT_EQ(layers.size(), 4u) << "one layer added to the three";
+    EXPECT_EQ(show.value("columns", 0), 9) << "one column added to the eight";
+    EXPECT_EQ(layers[0]["clips"][1].value("generator", ""), "Neon grid");
+    EXPECT_EQ(layers[1]["clips"][1].value("generator", ""), "Neon city");
+    // Key 2 fired column 2 on both layers; three taps half a second (and a key's frames) apart.
+    EXPECT_EQ(layers[0].value("active", -1), 1);
+    EXPECT_EQ(layers[1].value("active", -1), 1);
+    EXPECT_NEAR(show.value("bpm", 0.0), 60 / (0.5 + 2.0 / 60), 1.5);
+}
+
 }  // namespace
 }  // namespace zul
