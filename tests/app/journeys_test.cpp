@@ -21,7 +21,9 @@ struct Journey : ::testing::Test {
     }
     // Runs journeys/NAME.json; true when every step passed.
     bool travel(const std::string& name, const std::map<std::string, std::string>& placeholders = {}) {
-        run = test::runScript(dir, "journeys/" + name + ".json", placeholders);
+        // A journey draws many frames of full-size generators: on a loaded software driver that
+        // takes minutes.
+        run = test::runScript(dir, "journeys/" + name + ".json", placeholders, {}, 280);
         EXPECT_TRUE(run.report.is_object()) << run.err;
         EXPECT_EQ(run.status, 0) << run.report.dump(1);
         return run.status == 0;

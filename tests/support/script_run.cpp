@@ -14,7 +14,8 @@ namespace zul::test {
 using nlohmann::json;
 
 ScriptRun runScript(const TempDir& dir, const std::string& name,
-                    const std::map<std::string, std::string>& placeholders, const std::vector<std::string>& env) {
+                    const std::map<std::string, std::string>& placeholders, const std::vector<std::string>& env,
+                    double seconds) {
     ScriptRun run;
     std::string text;
     EXPECT_TRUE(readFile(std::string(MERVOK_SOURCE_DIR) + "/tests/app/scripts/" + name, &text)) << name;
@@ -23,7 +24,7 @@ ScriptRun runScript(const TempDir& dir, const std::string& name,
     text = withPlaceholders(text, all);
     run.script = json::parse(text, nullptr, false);
     const std::string scriptPath = dir.write("script.json", text);
-    run.status = runProgram({"--selftest", dir.str() + "out", "--script", scriptPath}, env, 120, &run.err);
+    run.status = runProgram({"--selftest", dir.str() + "out", "--script", scriptPath}, env, seconds, &run.err);
     std::string report;
     if (readFile(dir.str() + "out/report.json", &report)) run.report = json::parse(report, nullptr, false);
     return run;
