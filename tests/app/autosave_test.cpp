@@ -26,7 +26,7 @@ int runUntilShownThenTerminate(std::string* err) {
     bool shown = false;
     for (int i = 0; i < 300 && !shown; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        shown = test::windowWithTitleExists("Mervok Visual Engine");
+        shown = test::windowWithTitleExists("Mervok Visual Engine", p.pid);
     }
     kill(p.pid, SIGTERM);
     const int status = test::waitProgram(p, 60);

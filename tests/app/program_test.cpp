@@ -29,7 +29,7 @@ TEST(Program, ShowsItsWindowAndEndsCleanlyOnSigterm) {
     bool shown = false;
     for (int i = 0; i < 200 && !shown; ++i) {  // 20 seconds at most
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        shown = test::windowWithTitleExists("Mervok Visual Engine");
+        shown = test::windowWithTitleExists("Mervok Visual Engine", p.pid);
     }
     EXPECT_TRUE(shown);
     kill(p.pid, SIGTERM);

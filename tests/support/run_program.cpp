@@ -1,6 +1,7 @@
 // tests/support/run_program.cpp: see run_program.h.
 #include "tests/support/run_program.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -89,27 +90,44 @@ int runProgram(const std::vector<std::string>& args, const std::vector<std::stri
     return status;
 }
 
-static bool findTitle(Display* d, Window w, const std::string& title, int depth) {
+// The process that made the window, from the _NET_WM_PID property its toolkit sets; 0 unknown.
+static long windowPid(Display* d, Window w) {
+    const Atom property = XInternAtom(d, "_NET_WM_PID", True);
+    if (property == None) return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && count == 1 && format == 32)
+        pid = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+
+static bool findTitle(Display* d, Window w, const std::string& title, pid_t pid, int depth) {
     char* name = nullptr;
     if (XFetchName(d, w, &name) && name) {
         bool same = title == name;
         XFree(name);
-        if (same) return true;
+        if (same && (pid <= 0 || windowPid(d, w) == pid)) return true;
     }
     if (depth > 3) return false;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &count)) return false;
     bool found = false;
-    for (unsigned i = 0; i < count && !found; ++i) found = findTitle(d, children[i], title, depth + 1);
+    for (unsigned i = 0; i < count && !found; ++i) found = findTitle(d, children[i], title, pid, depth + 1);
     if (children) XFree(children);
     return found;
 }
 
-bool windowWithTitleExists(const std::string& title) {
+bool windowWithTitleExists(const std::string& title, pid_t pid) {
     Display* d = XOpenDisplay(nullptr);
     if (!d) return false;
-    bool found = findTitle(d, DefaultRootWindow(d), title, 0);
+    bool found = findTitle(d, DefaultRootWindow(d), title, pid, 0);
     XCloseDisplay(d);
     return found;
 }

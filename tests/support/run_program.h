@@ -23,7 +23,8 @@ std::string stderrOf(const Process& p);
 int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
                std::string* stderrText);
 
-// True when a top-level window with exactly this title exists on the display.
-bool windowWithTitleExists(const std::string& title);
+// True when a top-level window with exactly this title exists on the display; with a `pid`, only
+// a window of that process counts (tests running side by side share the display).
+bool windowWithTitleExists(const std::string& title, pid_t pid = 0);
 
 }  // namespace zul::test
