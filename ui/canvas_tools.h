@@ -1,6 +1,5 @@
-// ui/canvas_tools.h: the Trace tool's entry points that the mapping window calls. They arrive
-// with the drawing and tracing tools; until then tracing never starts and the panel is empty.
-// Main thread.
+// ui/canvas_tools.h: the mapping canvas's tools that make or frame slices: Draw, Trace (with its
+// side panel and the photo's edge overlay) and the Pro input stage. Main thread.
 #pragma once
 
 namespace zul {
@@ -9,12 +8,35 @@ struct Screen;
 
 namespace ui {
 
-// Starts the Trace tool on the screen's photo; `mask` traces a mask.
+// The Draw or Trace tool on the output canvas, whichever is on. Called right after the canvas
+// button was submitted (it reads that item's mouse state).
+void canvasTool(App& app, Screen& screen);
+// Makes a slice of the drawn outline when it has at least three points, then leaves the Draw tool.
+void finishDrawing(App& app, Screen& screen);
+
+// Starts the Trace tool on the screen's photo; `mask` traces a mask. Without a photo it says so
+// and stays off.
 void startTrace(App& app, Screen& screen, bool mask);
 // The side panel shown while tracing.
 void tracePanel(App& app, Screen& screen);
-// Makes the photo's edge overlay current; false when there is none to show.
+// Makes the photo's edge image and its overlay texture current; false when there is no photo or
+// it cannot be read.
 bool ensureEdges(App& app, Screen& screen);
+// The edge image alone (no texture), as the tools need it.
+bool ensureEdgeImage(App& app, Screen& screen);
+// The Trace tool on the canvas.
+void traceTool(App& app, Screen& screen);
+// The Draw tool on the canvas.
+void drawTool(App& app, Screen& screen);
+
+// The Pro input stage: the picture the selected slice draws from fills the canvas at (x, y) of
+// w x h pixels, and the slices' input quads are dragged on it.
+void inputCanvas(App& app, Screen& screen, float x, float y, float w, float h);
+// Ends any input-stage drag.
+void resetInputDrag();
+
+// The one-line (or wrapped, when wrapWidth > 0) hint box at the canvas's top-left.
+void hintBox(const App& app, const char* text, float wrapWidth = 0);
 
 }  // namespace ui
 }  // namespace zul

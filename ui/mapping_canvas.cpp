@@ -13,6 +13,7 @@
 #include "mapping/canvas_geometry.h"
 #include "mapping/warp_grid.h"
 #include "ui/box_edit.h"
+#include "ui/canvas_tools.h"
 #include "ui/common.h"
 
 namespace zul::ui {
@@ -403,7 +404,10 @@ void mappingCanvas(App& app, Screen& screen) {
             ImGui::SetKeyOwner(key, in.id);
 
     const std::vector<std::vector<float>> all = outlines(app, screen, in);
-    if (app.drawing || app.tracing) return;
+    if (app.drawing || app.tracing) {
+        canvasTool(app, screen);
+        return;
+    }
     const Slice& slice = screen.slices[app.editSlice];
     if (app.pointsMode && slice.shapeType == ShapePolygon && slice.poly.size() >= 6)
         pointsMode(app, screen, in);
@@ -418,6 +422,7 @@ void mappingCanvas(App& app, Screen& screen) {
 }
 
 void resetCanvasDrag() {
+    resetInputDrag();
     drag = -1;
     sliceDrag = false;
     boxing = false;

@@ -438,7 +438,10 @@ void canvas(App& app, Screen& screen) {
     ImGui::SetItemKeyOwner(ImGuiKey_MouseWheelY);
     const bool hovered = ImGui::IsItemHovered();
     ImGui::PushClipRect(a, b, true);
-    if (!inputView) mappingCanvas(app, screen);
+    if (inputView)
+        inputCanvas(app, screen, a.x, a.y, size.w, size.h);
+    else
+        mappingCanvas(app, screen);
     ImGui::PopClipRect();
     ImGui::GetWindowDrawList()->AddRect(a, b, IM_COL32(48, 55, 70, 255));
     canvasDrops(app, screen, hovered);

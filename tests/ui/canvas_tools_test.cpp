@@ -1,0 +1,189 @@
+// The canvas tools under the mouse and keys, without a window: Draw (closing on the first point,
+// the point limit, masks, Enter with too few points), the slice made from an outline, Trace
+// without a photo and with an unreadable one, and input-stage corner drags snapping to the
+// picture's edge. The canvas is an 800 x 400 button at (100, 100), submitted as the mapping
+// window does.
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "core/app.h"
+#include "mapping/shaped_slice.h"
+#include "mapping/slice_geometry.h"
+#include "mapping/warp_grid.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/ui_harness.h"
+#include "ui/canvas_tools.h"
+#include "ui/mapping_canvas.h"
+
+namespace zul {
+namespace {
+
+constexpr float X = 100, Y = 100, W = 800, H = 400;
+
+struct ToolsUi : ::testing::Test {
+    test::UiHarness ui{1280, 800};
+    App app;
+    std::vector<std::string> said;
+    bool inputStage = false;  // submit the input stage instead of the output canvas
+
+    void SetUp() override {
+        app.sayLog = &said;
+        app.easy = false;
+        app.outputs.screens.assign(1, Screen{});
+        ui::resetCanvasDrag();
+        move(0.95f, 0.95f);
+    }
+    void TearDown() override { ui::resetCanvasDrag(); }
+    Screen& screen() { return app.outputs.screens[0]; }
+    Slice& slice(int i) { return screen().slices[i]; }
+
+    void frame() {
+        ui.frame([&] {
+            ImGui::SetCursorScreenPos(ImVec2(X, Y));
+            ImGui::PushItemFlag(ImGuiItemFlags_NoNav, true);
+            ImGui::InvisibleButton("canvas", ImVec2(W, H),
+                                   ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                                       ImGuiButtonFlags_NoNavFocus);
+            ImGui::PopItemFlag();
+            app.canvasRect = {X, Y, W, H};
+            if (inputStage)
+                ui::inputCanvas(app, screen(), X, Y, W, H);
+            else
+                ui::mappingCanvas(app, screen());
+        });
+    }
+    void move(float u, float v) {
+        ui.mouseTo(X + u * W, Y + v * H);
+        frame();
+    }
+    void button(bool down, int which = 0) {
+        ui.mouseButton(down, which);
+        frame();
+    }
+    void click(float u, float v, int which = 0) {
+        move(u, v);
+        button(true, which);
+        button(false, which);
+    }
+    void key(ImGuiKey k) {
+        ImGui::GetIO().AddKeyEvent(k, true);
+        frame();
+        ImGui::GetIO().AddKeyEvent(k, false);
+        frame();
+    }
+    bool heard(const std::string& text) const { return std::find(said.begin(), said.end(), text) != said.end(); }
+};
+
+TEST_F(ToolsUi, ClickingTheFirstPointAgainMakesADrawnShapeOnItsBox) {
+    app.drawing = true;
+    for (auto [u, v] : {std::pair{0.2f, 0.3f}, {0.6f, 0.25f}, {0.7f, 0.8f}, {0.25f, 0.75f}}) click(u, v);
+    ASSERT_EQ(app.drawnPoints.size(), 8u);
+    click(0.2f + 5 / W, 0.3f);  // 5 px from the first point
+    EXPECT_TRUE(heard("Shape 2 added"));
+    EXPECT_FALSE(app.drawing);
+    EXPECT_TRUE(app.drawnPoints.empty());
+    ASSERT_EQ(screen().slices.size(), 2u);
+    const Slice& s = slice(1);
+    EXPECT_EQ(app.editSlice, 1);
+    EXPECT_EQ(s.shape, "Drawn");
+    EXPECT_EQ(s.shapeType, ShapePolygon);
+    EXPECT_FALSE(s.mask);
+    // Grid on the box (0.2, 0.25)-(0.7, 0.8); outline normalised to it; input quad = the box.
+    const std::vector<float> grid{0.2f, 0.25f, 0.7f, 0.25f, 0.2f, 0.8f, 0.7f, 0.8f};
+    for (size_t i = 0; i < grid.size(); ++i) EXPECT_NEAR(s.grid.points[i], grid[i], 1e-4) << i;
+    const std::vector<float> poly{0, 0.0909f, 0.8f, 0, 1, 1, 0.1f, 0.9091f};
+    ASSERT_EQ(s.poly.size(), poly.size());
+    for (size_t i = 0; i < poly.size(); ++i) EXPECT_NEAR(s.poly[i], poly[i], 1e-3) << i;
+    const std::array<float, 8> quad{0.2f, 0.25f, 0.7f, 0.25f, 0.7f, 0.8f, 0.2f, 0.8f};
+    for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(s.inputQuad[i], quad[i], 1e-4) << i;
+}
+
+TEST_F(ToolsUi, DrawingStopsAtSixtyFourPointsAndEnterNeedsThree) {
+    app.drawing = true;
+    for (int i = 0; i < 64; ++i) app.drawnPoints.insert(app.drawnPoints.end(), {0.1f + i * 0.01f, (i % 2) * 0.5f + 0.2f});
+    click(0.5f, 0.9f);
+    EXPECT_TRUE(heard("A shape can have up to 64 points"));
+    EXPECT_EQ(app.drawnPoints.size(), 128u);
+
+    app.drawnPoints.clear();
+    click(0.2f, 0.2f);
+    click(0.4f, 0.2f);
+    key(ImGuiKey_Backspace);
+    EXPECT_EQ(app.drawnPoints.size(), 2u);
+    click(0.4f, 0.4f);
+    key(ImGuiKey_Enter);  // two points: nothing is made, the tool ends
+    EXPECT_FALSE(app.drawing);
+    EXPECT_EQ(screen().slices.size(), 1u);
+}
+
+TEST_F(ToolsUi, MasksAreCountedApartAndGetNoContent) {
+    app.drawing = app.drawMask = true;
+    for (auto [u, v] : {std::pair{0.1f, 0.1f}, {0.3f, 0.1f}, {0.2f, 0.3f}}) click(u, v);
+    key(ImGuiKey_Enter);
+    ASSERT_EQ(screen().slices.size(), 2u);
+    EXPECT_EQ(slice(1).name, "Mask 1");
+    EXPECT_TRUE(slice(1).mask);
+    EXPECT_TRUE(heard("Mask 1 added"));
+}
+
+TEST_F(ToolsUi, AnOutlinePartlyOffTheScreenTakesTheClampedPicture) {
+    const struct {
+        std::vector<float> points;
+        std::array<float, 8> quad;
+    } cases[] = {
+        {{-0.2f, 0.5f, 0.4f, 0.5f, 0.4f, 1.3f}, {0, 0.5f, 0.4f, 0.5f, 0.4f, 1, 0, 1}},
+        // Wholly off to the right: the clamped box is empty, the whole picture is shown.
+        {{1.2f, 0.1f, 1.5f, 0.1f, 1.4f, 0.6f}, {0, 0, 1, 0, 1, 1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        addShapedSlice(app, screen(), c.points, false, "Traced");
+        for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(screen().slices.back().inputQuad[i], c.quad[i], 1e-5) << i;
+    }
+    EXPECT_EQ(screen().slices.back().name, "Shape 3");
+    addShapedSlice(app, screen(), {0.1f, 0.1f, 0.2f, 0.2f}, false, "Drawn");  // two points: nothing
+    EXPECT_EQ(screen().slices.size(), 3u);
+}
+
+TEST_F(ToolsUi, TracingNeedsAReadablePhotoAndSaysAFailureOnce) {
+    ui::startTrace(app, screen(), false);
+    EXPECT_FALSE(app.tracing);
+    EXPECT_TRUE(heard("Load or take a photo of your stage first"));
+
+    test::TempDir dir;
+    screen().photo = dir.str() + "missing.png";
+    app.tracing = true;
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(ui::ensureEdgeImage(app, screen()));
+    const long reports = std::count_if(said.begin(), said.end(),
+                                       [](const std::string& s) { return s.rfind("Could not read the photo: ", 0) == 0; });
+    EXPECT_EQ(reports, 1);
+}
+
+TEST_F(ToolsUi, AnInputCornerDraggedNearTheRightEdgeLandsOnIt) {
+    inputStage = true;
+    app.inputStage = true;
+    setInputRect(slice(0), 0.2f, 0.2f, 0.5f, 0.5f);  // top-right corner at (0.7, 0.2)
+    move(0.7f, 0.2f);
+    button(true);
+    const float target = 1 - 6 / W;  // 6 px short of the right edge
+    for (int k = 1; k <= 6; ++k) move(0.7f + (target - 0.7f) * k / 6, 0.3f);
+    button(false);
+    EXPECT_FLOAT_EQ(slice(0).inputQuad[2], 1.0f);
+    EXPECT_NEAR(slice(0).inputQuad[3], 0.3f, 1e-4);
+
+    // A locked slice keeps its corners.
+    slice(0).locked = true;
+    move(1 - 2 / W, 0.3f);  // the canvas ends before its right edge
+    button(true);
+    move(0.8f, 0.3f);
+    button(false);
+    EXPECT_FLOAT_EQ(slice(0).inputQuad[2], 1.0f);
+    EXPECT_TRUE(heard("Slice 1 is locked"));
+}
+
+}  // namespace
+}  // namespace zul
