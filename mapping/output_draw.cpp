@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/gl.h"
+#include "mapping/outline_field.h"
 #include "mapping/output_glsl.h"
 #include "mapping/outputs.h"
 #include "mapping/slice_geometry.h"
@@ -16,9 +17,9 @@
 
 namespace zul {
 
-static constexpr int kMeshSide = 33;  // vertices per side of a slice's mesh
+static constexpr int kMeshSide = 33;  // vertices per side of a curved slice's mesh
 static constexpr int kMeshIndices = (kMeshSide - 1) * (kMeshSide - 1) * 6;
-static constexpr int kVertexFloats = 6;  // aPos, aTex, aUv
+static constexpr int kVertexFloats = 5;  // aPos (x, y, perspective weight), aUv
 
 using Quad = std::array<float, 8>;  // TL, TR, BR, BL
 static constexpr Quad kFullQuad{0, 0, 1, 0, 1, 1, 0, 1};
@@ -36,8 +37,25 @@ bool buildOutputProgram(Outputs& o, Program& program, const char* what, const ch
     return false;
 }
 
+static bool buildSliceProgram(Outputs& o, int kind) {
+    static constexpr const char* kVariant[kSliceProgramKinds] = {
+        "#define PLAIN 1\n#define MEASURED 0\n", "#define PLAIN 0\n#define MEASURED 0\n",
+        "#define PLAIN 0\n#define MEASURED 1\n"};
+    const std::string fragment = std::string("#version 330 core\n") + kVariant[kind] +
+                                 (kind == kPlainSlice ? "" : kOutlineDistanceGlsl) + kSliceFragmentShader;
+    Program& p = o.slicePrograms[kind];
+    if (!buildOutputProgram(o, p, "slice drawing", kSliceVertexShader, fragment.c_str())) return false;
+    glUseProgram(p.id);
+    glUniform1i(p.u("uTex"), 0);
+    glUniform1i(p.u("uField"), 1);
+    return true;
+}
+
 static bool buildOutputPrograms(Outputs& o) {
-    bool ok = buildOutputProgram(o, o.sliceProgram, "slice drawing", kSliceVertexShader, kSliceFragmentShader);
+    bool ok = buildSliceProgram(o, kPlainSlice);
+    ok = buildSliceProgram(o, kShapedSlice) && ok;
+    const std::string field = std::string("#version 330 core\n") + kOutlineDistanceGlsl + kOutlineFieldShader;
+    ok = buildOutputProgram(o, o.fieldProgram, "outline field", kQuadVertexShader, field.c_str()) && ok;
     ok = buildOutputProgram(o, o.pointProgram, "grid point", kPointVertexShader, kPointFragmentShader) && ok;
     ok = buildOutputProgram(o, o.blendProgram, "edge-blend", kQuadVertexShader, kEdgeBlendShader) && ok;
     std::vector<uint16_t> indices;
@@ -60,11 +78,10 @@ static void makeContextObjects(const Outputs& o, std::array<GLname, 4>& objects)
         glBindVertexArray(objects[0]);
         glBindBuffer(GL_ARRAY_BUFFER, objects[1]);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, o.meshIndices);
-        for (GLuint a = 0; a < 3; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribPointer(a, 2, GL_FLOAT, GL_FALSE, kVertexFloats * 4,
-                                  reinterpret_cast<const void*>(static_cast<uintptr_t>(a * 8)));
-        }
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kVertexFloats * 4, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kVertexFloats * 4, reinterpret_cast<const void*>(12));
     }
     if (!objects[2]) {
         glGenVertexArrays(1, &objects[2]);
@@ -86,92 +103,165 @@ struct SliceDraw {
     Quad quad = kFullQuad;
 };
 
-static void drawSlice(Outputs& o, const Slice& slice, int w, int h, const SliceDraw& d,
-                      const std::array<GLname, 4>& objects) {
-    Program& p = o.sliceProgram;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.texture);
-    glUniform1f(p.u("uGain"), d.gain);
-    glUniform1f(p.u("uLayer"), d.keepAlpha ? 1.0f : 0.0f);
-    glUniform1f(p.u("uMask"), slice.mask ? 1.0f : 0.0f);
-    const std::vector<float> outline = slicePolygon(slice, static_cast<float>(w) / std::max(h, 1));
-    const float shape = outline.empty() ? static_cast<float>(slice.shapeType) : 3.0f;
-    glUniform1f(p.u("uShape"), shape);
-    glUniform3f(p.u("uTint"), slice.tint[0], slice.tint[1], slice.tint[2]);
-    glUniform1f(p.u("uContrast"), slice.contrast);
-    glUniform1f(p.u("uSat"), slice.saturation);
-    glUniform1f(p.u("uLine"), slice.line > 0 ? std::max(slice.line * h, 1.0f) : 0.0f);
-    glUniform1f(p.u("uRing"), slice.ring);
-    // The slice's size on the output in pixels, at least 8 x 8.
-    float sw = 8, sh = 8;
-    if (gridScreenSize(slice.grid, static_cast<float>(w), static_cast<float>(h), &sw, &sh)) {
-        sw = std::max(8.0f, sw);
-        sh = std::max(8.0f, sh);
-    }
-    glUniform1f(p.u("uAspectS"), sw / sh);
-    glUniform1f(p.u("uHeightPx"), sh);
-    const bool round = outline.empty() && (slice.shapeType == ShapeCircle || slice.shapeType == ShapeRing);
-    glUniform1f(p.u("uAA"), 1.5f / (round ? std::min(sw, sh) : sh));
-    const int n = std::min(static_cast<int>(outline.size() / 2), 64);
-    if (n >= 3) {
-        glUniform2fv(p.u("uPoly"), n, outline.data());
-        glUniform2f(p.u("uPolyLast"), outline[2 * (n - 1)], outline[2 * (n - 1) + 1]);
-    }
-    glUniform1f(p.u("uPolyN"), n >= 3 ? static_cast<float>(n) : 0.0f);
+// What drawing a slice needs of its shape, found before the picture is drawn: outline fields are
+// drawn into framebuffers of their own.
+struct SliceShape {
+    std::vector<float> outline;  // slicePolygon; empty when the shape needs none
+    float sw = 8, sh = 8;        // the slice's size on the output in pixels, at least 8 x 8
+    FieldUse field;              // the outline's field, unless the program measures it per pixel
+};
 
-    std::vector<float>& mesh = o.meshScratch;
-    mesh.resize(kMeshSide * kMeshSide * kVertexFloats);
-    const Quad& q = d.quad;
-    float* v = mesh.data();
+static SliceShape measureShape(const Slice& slice, int w, int h) {
+    SliceShape shape;
+    shape.outline = slicePolygon(slice, static_cast<float>(w) / std::max(h, 1));
+    if (gridScreenSize(slice.grid, static_cast<float>(w), static_cast<float>(h), &shape.sw, &shape.sh)) {
+        shape.sw = std::max(8.0f, shape.sw);
+        shape.sh = std::max(8.0f, shape.sh);
+    }
+    return shape;
+}
+
+// The GL state the slices of one draw leave behind, so that a slice sets only what differs; a
+// pass that binds another program or texture resets it.
+struct DrawState {
+    int h = 1;  // output height in pixels
+    int program = -1;
+    int blend = -1;  // -1 unknown
+    GLname texture = 0, field = 0;
+};
+
+static void useSliceProgram(Outputs& o, DrawState& state, int kind) {
+    if (state.program == kind) return;
+    glUseProgram(o.slicePrograms[kind].id);
+    state.program = kind;
+}
+
+static void setBlend(DrawState& state, bool on) {
+    if (state.blend == static_cast<int>(on)) return;
+    if (on) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    state.blend = on;
+}
+
+static void bindUnit(int unit, GLname& bound, GLname texture) {
+    if (bound == texture) return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (unit != 0) glActiveTexture(GL_TEXTURE0);
+    bound = texture;
+}
+
+// The slice's warp: a perspective quad as one pair of triangles whose corners carry their
+// perspective weight, anything else (curved grids, quads that are not convex) as a mesh.
+static void drawSliceGeometry(Outputs& o, const Grid& grid, const std::array<GLname, 4>& objects) {
+    std::vector<float>& v = o.meshScratch;
+    glBindVertexArray(objects[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, objects[1]);
+    float weight[4];
+    if (!o.referenceDrawing && gridQuadWeights(grid, weight)) {
+        static constexpr int kCorner[4] = {0, 1, 3, 2};  // TL, TR, BR, BL among the grid's TL, TR, BL, BR
+        static constexpr float kUv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+        v.resize(4 * kVertexFloats);
+        for (int k = 0; k < 4; ++k) {
+            const float* p = &grid.points[2 * kCorner[k]];
+            float* out = &v[k * kVertexFloats];
+            out[0] = 2 * p[0] - 1;
+            out[1] = 1 - 2 * p[1];
+            out[2] = weight[k];
+            out[3] = kUv[2 * k];
+            out[4] = kUv[2 * k + 1];
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 4), v.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        return;
+    }
+    v.resize(kMeshSide * kMeshSide * kVertexFloats);
+    float* out = v.data();
     for (int j = 0; j < kMeshSide; ++j) {
         const float vv = j / 32.0f;
         for (int i = 0; i < kMeshSide; ++i) {
             const float u = i / 32.0f;
             float pos[2];
-            gridSample(slice.grid, u, vv, pos);
-            const float w0 = (1 - u) * (1 - vv), w1 = u * (1 - vv), w2 = u * vv, w3 = (1 - u) * vv;
-            const float tx = w0 * q[0] + w1 * q[2] + w2 * q[4] + w3 * q[6];
-            const float ty = w0 * q[1] + w1 * q[3] + w2 * q[5] + w3 * q[7];
-            *v++ = 2 * pos[0] - 1;
-            *v++ = 1 - 2 * pos[1];
-            *v++ = tx;
-            *v++ = 1 - ty;
-            *v++ = u;
-            *v++ = vv;
+            gridSample(grid, u, vv, pos);
+            *out++ = 2 * pos[0] - 1;
+            *out++ = 1 - 2 * pos[1];
+            *out++ = 1;
+            *out++ = u;
+            *out++ = vv;
         }
     }
-    glBindVertexArray(objects[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, objects[1]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.size() * 4), mesh.data(), GL_STREAM_DRAW);
-    glUniform1f(p.u("uOpacity"), slice.opacity * std::clamp(slice.gate, 0.0f, 1.0f));
-    glUniform1f(p.u("uFeather"), slice.feather * 0.5f);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 4), v.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, kMeshIndices, GL_UNSIGNED_SHORT, nullptr);
+}
+
+static void drawSlice(Outputs& o, DrawState& state, const Slice& slice, const SliceShape& shape, const SliceDraw& d,
+                      const std::array<GLname, 4>& objects) {
+    const bool polygon = !shape.outline.empty();
+    if (slice.shapeType == ShapePolygon && !polygon) return;  // fewer than three points cover nothing
+    const float opacity = slice.opacity * std::clamp(slice.gate, 0.0f, 1.0f);
+    const float feather = slice.feather * 0.5f;
+    int kind = kShapedSlice;
+    if (o.referenceDrawing) {
+        kind = kMeasuredSlice;
+    } else if (!polygon && slice.shapeType == ShapeRect && feather <= 0.001f && slice.line <= 0) {
+        kind = kPlainSlice;
+    }
+    useSliceProgram(o, state, kind);
+    // A plain slice at full opacity covers what is below exactly: blending would change nothing.
+    setBlend(state, o.referenceDrawing || kind != kPlainSlice || slice.mask || d.keepAlpha || opacity < 1);
+    Program& p = o.slicePrograms[kind];
+    bindUnit(0, state.texture, d.texture);
+    const Quad& q = d.quad;
+    const float in[8] = {q[0], 1 - q[1], q[2], 1 - q[3], q[4], 1 - q[5], q[6], 1 - q[7]};
+    glUniform2fv(p.u("uIn"), 4, in);
+    glUniform4f(p.u("uLook"), d.gain, opacity, slice.saturation, slice.contrast);
+    glUniform3f(p.u("uTint"), slice.tint[0], slice.tint[1], slice.tint[2]);
+    glUniform2f(p.u("uKind"), slice.mask ? 1.0f : 0.0f, d.keepAlpha ? 1.0f : 0.0f);
+    if (kind != kPlainSlice) {
+        const bool round = !polygon && (slice.shapeType == ShapeCircle || slice.shapeType == ShapeRing);
+        const float aa = 1.5f / (round ? std::min(shape.sw, shape.sh) : shape.sh);
+        glUniform4f(p.u("uShape"), polygon ? 3.0f : static_cast<float>(slice.shapeType), slice.ring, aa, feather);
+        glUniform2f(p.u("uLine"), slice.line > 0 ? std::max(slice.line * state.h, 1.0f) : 0.0f, shape.sh);
+        glUniform1f(p.u("uAspectS"), shape.sw / shape.sh);
+        if (polygon) setOutlineUniforms(p, shape.outline, shape.sw / shape.sh);
+        if (kind == kShapedSlice && polygon) {
+            bindUnit(1, state.field, shape.field.texture);
+            const float* m = shape.field.map;
+            glUniform4f(p.u("uFieldMap"), m[0], m[1], m[2], m[3]);
+            // Distances (negative inside) whose errors would show: inside up to the feather, the
+            // antialiasing or the outline's band, one texel beyond either end.
+            const float reach = slice.line > 0 ? std::max(slice.line * state.h, 1.0f) / shape.sh : std::max(feather, aa);
+            glUniform2f(p.u("uFieldShows"), -reach - shape.field.texel, shape.field.texel);
+        }
+    }
+    drawSliceGeometry(o, slice.grid, objects);
 }
 
 static bool drawable(const Slice& s) { return s.on && s.grid.points.size() >= 8 && s.gate > 0.001f; }
 
 // A name label with a dark plate behind it, both temporary slices over rectangles of the output.
-static void drawLabel(Outputs& o, int w, int h, GLname texture, float x0, float y0, float x1, float y1, float pad,
-                      float padY, float plateOpacity, const std::array<GLname, 4>& objects) {
+static void drawLabel(Outputs& o, DrawState& state, int w, GLname texture, float x0, float y0, float x1, float y1,
+                      float pad, float padY, float plateOpacity, const std::array<GLname, 4>& objects) {
     Slice plate;
     gridRect(plate.grid, x0 - pad, y0 - padY, x1 + pad, y1 + padY);
     plate.mask = true;
     plate.opacity = plateOpacity;
-    drawSlice(o, plate, w, h, SliceDraw{}, objects);
+    drawSlice(o, state, plate, measureShape(plate, w, state.h), SliceDraw{}, objects);
     Slice label;
     gridRect(label.grid, x0, y0, x1, y1);
-    drawSlice(o, label, w, h, SliceDraw{texture, 1, true, kTopFirst}, objects);
+    drawSlice(o, state, label, measureShape(label, w, state.h), SliceDraw{texture, 1, true, kTopFirst}, objects);
 }
 
 // --- The screen
 
-static void edgeBlendPass(Outputs& o, const std::array<float, 4>& edges, float gamma) {
+static void edgeBlendPass(Outputs& o, DrawState& state, const std::array<float, 4>& edges, float gamma) {
     Program& p = o.blendProgram;
     glUseProgram(p.id);
+    state.program = -1;
+    setBlend(state, true);
     glUniform4f(p.u("uEdge"), edges[0], edges[1], edges[2], edges[3]);
     glUniform1f(p.u("uGamma"), gamma);
     drawQuad();
-    glUseProgram(o.sliceProgram.id);
 }
 
 static void drawGridOverlay(Outputs& o, const Grid& grid, const std::set<int>& selected,
@@ -218,18 +308,38 @@ void Outputs::draw(Screen& screen, int w, int h, const Sources& sources, int edi
         buildOutputPrograms(*this);
         ready = true;
     }
+    if (referenceDrawing && !slicePrograms[kMeasuredSlice].id) buildSliceProgram(*this, kMeasuredSlice);
     makeContextObjects(*this, objects);
+    ++drawCount;
+    // Outline fields first: a new one is drawn into a framebuffer of its own.
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    std::vector<SliceShape> shapes(screen.slices.size());
+    bool drewFields = false;
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const Slice& slice = screen.slices[i];
+        if (!drawable(slice)) continue;
+        SliceShape& shape = shapes[i];
+        shape = measureShape(slice, w, h);
+        if (!referenceDrawing && !shape.outline.empty())
+            shape.field = outlineField(*this, shape.outline, shape.sw, shape.sh, &drewFields);
+    }
+    forgetUnusedOutlineFields(*this);
+    if (drewFields) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLname>(framebuffer));
+
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(sliceProgram.id);
-    glUniform1i(sliceProgram.u("uTex"), 0);
+    DrawState state;
+    state.h = h;
+    state.texture = state.field = ~0u;  // unknown
+    glActiveTexture(GL_TEXTURE0);
 
     const bool testMode = screen.test && sources.testPattern != 0;
     bool inverted = false;
-    for (const Slice& slice : screen.slices) {
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const Slice& slice = screen.slices[i];
         if (!drawable(slice)) continue;
         if (slice.mask && slice.invert) {
             inverted = true;
@@ -244,7 +354,7 @@ void Outputs::draw(Screen& screen, int w, int h, const Sources& sources, int edi
             d.gain = slice.source < static_cast<int>(sources.layerGain.size()) ? sources.layerGain[slice.source] : 1;
             d.keepAlpha = true;
         }
-        drawSlice(*this, slice, w, h, d, objects);
+        drawSlice(*this, state, slice, shapes[i], d, objects);
     }
     if (inverted) {
         // Coverage of the union of the inverted masks goes into alpha; then every colour is
@@ -252,11 +362,13 @@ void Outputs::draw(Screen& screen, int w, int h, const Sources& sources, int edi
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        for (const Slice& slice : screen.slices)
-            if (drawable(slice) && slice.mask && slice.invert) drawSlice(*this, slice, w, h, SliceDraw{}, objects);
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const Slice& slice = screen.slices[i];
+            if (drawable(slice) && slice.mask && slice.invert) drawSlice(*this, state, slice, shapes[i], SliceDraw{}, objects);
+        }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glBlendFunc(GL_ZERO, GL_DST_ALPHA);
-        edgeBlendPass(*this, {0, 0, 0, 0}, 1);
+        edgeBlendPass(*this, state, {0, 0, 0, 0}, 1);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -265,7 +377,7 @@ void Outputs::draw(Screen& screen, int w, int h, const Sources& sources, int edi
     }
     if (screen.labelTexture) {
         const float k = std::min(0.6f * (static_cast<float>(w) / h) / std::max(screen.labelAspect, 0.2f), 0.5f) * 0.5f;
-        drawLabel(*this, w, h, screen.labelTexture, 0.2f, 0.5f - k, 0.8f, 0.5f + k, 0.03f, 0.04f, 0.8f, objects);
+        drawLabel(*this, state, w, screen.labelTexture, 0.2f, 0.5f - k, 0.8f, 0.5f + k, 0.03f, 0.04f, 0.8f, objects);
     }
     if (screen.showNames) {
         for (const Slice& slice : screen.slices) {
@@ -273,14 +385,14 @@ void Outputs::draw(Screen& screen, int w, int h, const Sources& sources, int edi
             float c[2];
             gridSample(slice.grid, 0.5f, 0.5f, c);
             const float k = h * (slice.labelAspect * 0.04f) / w * 0.5f;
-            drawLabel(*this, w, h, slice.labelTexture, c[0] - k, c[1] - 0.02f, c[0] + k, c[1] + 0.02f, 0.006f, 0.008f,
-                      0.75f, objects);
+            drawLabel(*this, state, w, slice.labelTexture, c[0] - k, c[1] - 0.02f, c[0] + k, c[1] + 0.02f, 0.006f,
+                      0.008f, 0.75f, objects);
         }
     }
     const auto& edges = screen.blend;
     if (edges[0] + edges[1] + edges[2] + edges[3] > 0.0005f) {
         glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-        edgeBlendPass(*this, edges, screen.blendGamma);
+        edgeBlendPass(*this, state, edges, screen.blendGamma);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
     glDisable(GL_BLEND);

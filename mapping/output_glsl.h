@@ -1,40 +1,24 @@
 // mapping/output_glsl.h: the shaders of the output drawing: the slice program (warped, shaped,
-// coloured and faded slices, masks), the point program (grid overlay) and the edge-blend ramp.
+// coloured and faded slices, masks), the outline field, the point program (grid overlay) and the
+// edge-blend ramp.
 #pragma once
 
 namespace zul {
 
 inline constexpr const char* kSliceVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aTex;
-layout(location = 2) in vec2 aUv;
-out vec2 vTex;
+layout(location = 0) in vec3 aPos;   // x, y in clip space before the divide; w: perspective weight (1 on meshes)
+layout(location = 1) in vec2 aUv;
 out vec2 vUv;
-void main() { vTex = aTex; vUv = aUv; gl_Position = vec4(aPos, 0.0, 1.0); }
+void main() { vUv = aUv; gl_Position = vec4(aPos.xy * aPos.z, 0.0, aPos.z); }
 )";
 
-inline constexpr const char* kSliceFragmentShader = R"(#version 330 core
-in vec2 vTex;
-in vec2 vUv;
-out vec4 fragColor;
-uniform sampler2D uTex;
-uniform float uGain;
-uniform float uOpacity;
-uniform float uFeather;
-uniform float uShape;      // 0 rectangle, 1 circle, 2 ring, 3 polygon
-uniform float uRing;
-uniform float uAA;
-uniform float uMask;
-uniform float uLayer;      // 1 when the source is a single layer: keep its transparency
+// The signed distance from an outline polygon, negative inside, in the slice's height with its
+// width scaled by uAspectS. Shared by the outline field program and the per-pixel measure.
+inline constexpr const char* kOutlineDistanceGlsl = R"(
 uniform vec2 uPoly[64];
-uniform vec3 uTint;
-uniform float uContrast;
-uniform float uSat;
-uniform float uLine;       // outline only: line width in output pixels (0: filled)
 uniform float uPolyN;
 uniform vec2 uPolyLast;
 uniform float uAspectS;    // the slice's width / height on screen: rectangles and polygons are measured in its height
-uniform float uHeightPx;   // the slice's height in output pixels
 float sdPoly(vec2 p) {
     vec2 sc = vec2(uAspectS, 1.0);
     p *= sc;
@@ -56,30 +40,80 @@ float sdPoly(vec2 p) {
     }
     return s * sqrt(d);
 }
-float shapeDist(vec2 uv) {
-    if (uShape < 0.5) return -min(min(uv.x, 1.0 - uv.x) * uAspectS, min(uv.y, 1.0 - uv.y));
-    float r = length(uv - 0.5);
-    if (uShape < 1.5) return r - 0.5;
-    if (uShape < 2.5) return abs(r - (0.5 - uRing * 0.5)) - uRing * 0.5;
-    return sdPoly(uv);
-}
+)";
+
+// One texel per point of a lattice over the slice's unit square whose outer texels lie on its
+// border, so that linear filtering is exact up to the slice's own edges. Red: the distance; green:
+// 1 where the distance bends within a texel (creases, sharp corners), where linear filtering is
+// off and the slice program measures per pixel instead.
+inline constexpr const char* kOutlineFieldShader = R"(
+out vec2 fragField;
+uniform vec2 uFieldSize;   // texels across and down
+uniform float uFieldBend;  // the discrete Laplacian above which a texel is marked, in distance units
 void main() {
+    vec2 step = 1.0 / (uFieldSize - 1.0);
+    vec2 uv = (gl_FragCoord.xy - 0.5) * step;
+    float d = sdPoly(uv);
+    float bend = sdPoly(uv + vec2(step.x, 0.0)) + sdPoly(uv - vec2(step.x, 0.0)) + sdPoly(uv + vec2(0.0, step.y)) +
+                 sdPoly(uv - vec2(0.0, step.y)) - 4.0 * d;
+    fragField = vec2(d, abs(bend) > uFieldBend ? 1.0 : 0.0);
+}
+)";
+
+// The slice program in three variants, chosen by the line the drawing code puts in front:
+// PLAIN: a rectangle without feather or outline, SHAPED: every shape, its polygon's distance read
+// from the outline field (measured where the field is marked and the distance shows), MEASURED:
+// the same with the distance measured at every pixel. The shaped ones follow kOutlineDistanceGlsl.
+inline constexpr const char* kSliceFragmentShader = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform vec2 uIn[4];       // the input quad TL, TR, BR, BL in texture coordinates (y up)
+uniform vec4 uLook;        // gain, opacity, saturation, contrast
+uniform vec3 uTint;
+uniform vec2 uKind;        // mask (1: black), layer (1: the source is a single layer: keep its transparency)
+#if !PLAIN
+uniform vec4 uShape;       // kind (0 rectangle, 1 circle, 2 ring, 3 polygon), ring, antialiasing width, feather
+uniform vec2 uLine;        // outline width in output pixels (0: filled), the slice's height in output pixels
+uniform sampler2D uField;  // polygons: the outline field (kOutlineFieldShader)
+uniform vec4 uFieldMap;    // unit square -> field texture coordinates: scale, offset
+uniform vec2 uFieldShows;  // the distances that change the picture, with a texel's margin: least, most
+float shapeDist(vec2 uv) {
+    if (uShape.x < 0.5) return -min(min(uv.x, 1.0 - uv.x) * uAspectS, min(uv.y, 1.0 - uv.y));
+    float r = length(uv - 0.5);
+    if (uShape.x < 1.5) return r - 0.5;
+    if (uShape.x < 2.5) return abs(r - (0.5 - uShape.y * 0.5)) - uShape.y * 0.5;
+#if MEASURED
+    return sdPoly(uv);
+#else
+    vec2 f = texture(uField, uv * uFieldMap.xy + uFieldMap.zw).rg;
+    if (f.g > 0.0 && f.r > uFieldShows.x && f.r < uFieldShows.y) return sdPoly(uv);
+    return f.r;
+#endif
+}
+#endif
+void main() {
+    float e = 1.0;
+#if !PLAIN
     float d = -shapeDist(vUv);
-    float e = uShape < 0.5 && uFeather <= 0.001 ? 1.0 : smoothstep(0.0, max(uFeather, uAA), d);
-    if (uLine > 0.0) {   // outline only: a band just inside the edge, measured in output pixels
-        float px = d * uHeightPx;   // rectangles and polygons are measured in the slice's height
-        if (uShape > 0.5 && uShape < 2.5) {   // circles and rings: along the radius, in screen pixels
+    float feather = uShape.w;
+    if (uShape.x > 0.5 || feather > 0.001) e = smoothstep(0.0, max(feather, uShape.z), d);
+    if (uLine.x > 0.0) {   // outline only: a band just inside the edge, measured in output pixels
+        float px = d * uLine.y;   // rectangles and polygons are measured in the slice's height
+        if (uShape.x > 0.5 && uShape.x < 2.5) {   // circles and rings: along the radius, in screen pixels
             vec2 g = (vUv - 0.5) / max(length(vUv - 0.5), 1e-5);
             px = d / max(length(vec2(dot(g, dFdx(vUv)), dot(g, dFdy(vUv)))), 1e-6);
         }
-        e = clamp(px, 0.0, 1.0) * (1.0 - smoothstep(uLine - 1.0, uLine, px));
+        e = clamp(px, 0.0, 1.0) * (1.0 - smoothstep(uLine.x - 1.0, uLine.x, px));
     }
-    vec4 t = texture(uTex, vTex);
-    if (uMask > 0.5) { fragColor = vec4(0.0, 0.0, 0.0, uOpacity * e); return; }
-    float a = uOpacity * e * (uLayer > 0.5 ? t.a : 1.0);
-    vec3 col = mix(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114))), t.rgb, uSat);   // colour per slice
-    col = clamp((col - 0.5) * uContrast + 0.5, 0.0, 1.0) * uTint;
-    fragColor = vec4(col * uGain * a, a);
+#endif
+    float opacity = uLook.y * e;
+    if (uKind.x > 0.5) { fragColor = vec4(0.0, 0.0, 0.0, opacity); return; }
+    vec4 t = texture(uTex, mix(mix(uIn[0], uIn[1], vUv.x), mix(uIn[3], uIn[2], vUv.x), vUv.y));
+    float a = opacity * (uKind.y > 0.5 ? t.a : 1.0);
+    vec3 col = mix(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114))), t.rgb, uLook.z);   // colour per slice
+    col = clamp((col - 0.5) * uLook.w + 0.5, 0.0, 1.0) * uTint;
+    fragColor = vec4(col * uLook.x * a, a);
 }
 )";
 

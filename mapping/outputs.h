@@ -27,15 +27,34 @@ struct Monitor {
 using MonitorLister = std::vector<Monitor> (*)();
 extern MonitorLister gMonitorLister;
 
+// A polygon outline's signed distance field over a slice's unit square, in a float texture
+// (outline_field.cpp). Shared by every slice with the same outline, size and aspect.
+struct OutlineField {
+    std::vector<float> key;  // the outline's points, then the aspect and the texture's width and height
+    GLname texture = 0;
+    int w = 0, h = 0;
+    unsigned long long usedAt = 0;  // Outputs::drawCount of its last use
+};
+
+// The slice program's variants (output_glsl.h).
+enum SliceProgramKind { kPlainSlice, kShapedSlice, kMeasuredSlice, kSliceProgramKinds };
+
 class Outputs {
 public:
     std::vector<Screen> screens;
-    Program sliceProgram, pointProgram, blendProgram;  // built on the first draw
+    // Built on the first draw; kMeasuredSlice only when referenceDrawing asks for it.
+    std::array<Program, kSliceProgramKinds> slicePrograms;
+    Program fieldProgram, pointProgram, blendProgram;
     bool ready = false;
     std::array<GLname, 4> editorObjects{};  // the editor context's own vertex arrays and buffers
     GLname meshIndices = 0;                 // shared by all contexts
     std::string buildErrors;  // sentences about output programs that failed to build, until shown
     std::vector<float> meshScratch;         // one slice's vertices, reused every draw
+    std::vector<OutlineField> outlineFields;  // kept while slices use them, across screens and contexts
+    unsigned long long drawCount = 0;         // draws so far: outline fields unused for a while go
+    // Tests only: draws every slice as a 33 x 33 mesh with one program that measures polygon
+    // outlines per pixel, the way the picture was drawn before quads and outline fields.
+    bool referenceDrawing = false;
 
     Outputs() = default;
     Outputs(const Outputs&) = delete;

@@ -39,21 +39,30 @@ void bilinear(const float* c, float u, float v, float out[2]) {
     }
 }
 
-// Perspective mapping of the unit square onto the corner quad (corners as in quadConvex).
-void homography(const float* c, float u, float v, float out[2]) {
-    if (!quadConvex(c)) return bilinear(c, u, v, out);
+// The perspective terms g, h of the unit square's mapping onto the corner quad (corners as in
+// quadConvex): the homography's denominator at (u, v) is g u + h v + 1. False when the quad is not
+// strictly convex or degenerate: callers fall back to bilinear.
+bool perspectiveTerms(const float* c, double* g, double* h) {
+    if (!quadConvex(c)) return false;
     // q0..q3 walk the quad: top-left, top-right, bottom-right, bottom-left.
     const double q0x = c[0], q0y = c[1], q1x = c[2], q1y = c[3];
     const double q2x = c[6], q2y = c[7], q3x = c[4], q3y = c[5];
     const double sx = q0x - q1x + q2x - q3x, sy = q0y - q1y + q2y - q3y;
+    *g = *h = 0;
+    if (std::fabs(sx) < 1e-7 && std::fabs(sy) < 1e-7) return true;
+    const double dx1 = q1x - q2x, dx2 = q3x - q2x, dy1 = q1y - q2y, dy2 = q3y - q2y;
+    const double den = dx1 * dy2 - dx2 * dy1;
+    if (std::fabs(den) < 1e-9) return false;
+    *g = (sx * dy2 - dx2 * sy) / den;
+    *h = (dx1 * sy - sx * dy1) / den;
+    return true;
+}
+
+// Perspective mapping of the unit square onto the corner quad (corners as in quadConvex).
+void homography(const float* c, float u, float v, float out[2]) {
     double g = 0, h = 0;
-    if (std::fabs(sx) >= 1e-7 || std::fabs(sy) >= 1e-7) {
-        const double dx1 = q1x - q2x, dx2 = q3x - q2x, dy1 = q1y - q2y, dy2 = q3y - q2y;
-        const double den = dx1 * dy2 - dx2 * dy1;
-        if (std::fabs(den) < 1e-9) return bilinear(c, u, v, out);
-        g = (sx * dy2 - dx2 * sy) / den;
-        h = (dx1 * sy - sx * dy1) / den;
-    }
+    if (!perspectiveTerms(c, &g, &h)) return bilinear(c, u, v, out);
+    const double q0x = c[0], q0y = c[1], q1x = c[2], q1y = c[3], q3x = c[4], q3y = c[5];
     const double A = q1x - q0x + g * q1x, B = q3x - q0x + h * q3x;
     const double D = q1y - q0y + g * q1y, E = q3y - q0y + h * q3y;
     double w = g * u + h * v + 1;
@@ -226,6 +235,18 @@ void gridSmooth(Grid& grid, const PointSelection* selection) {
             for (int a = 0; a < 2; ++a) grid.points[key + a] = (old[key + a] + sum[a] / n) * 0.5f;
         }
     }
+}
+
+bool gridQuadWeights(const Grid& grid, float w[4]) {
+    if (grid.cols != 2 || grid.rows != 2 || grid.points.size() != 8) return false;
+    double g = 0, h = 0;
+    if (!perspectiveTerms(grid.points.data(), &g, &h)) return false;
+    const double weights[4] = {1, 1 + g, 1 + g + h, 1 + h};
+    for (int k = 0; k < 4; ++k) {
+        if (weights[k] < 1e-6) return false;  // cannot happen for a strictly convex quad; kept as a guard
+        w[k] = static_cast<float>(weights[k]);
+    }
+    return true;
 }
 
 bool gridValid(const Grid& grid) {

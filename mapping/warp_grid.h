@@ -51,6 +51,13 @@ void gridFlatten(Grid& grid);
 // points move; callers pass null to smooth the whole grid.
 void gridSmooth(Grid& grid, const PointSelection* selection);
 
+// For a 2 x 2 grid drawn as one quad: the perspective weights of its corners top-left, top-right,
+// bottom-right, bottom-left (the homography's denominator there, all positive). A corner placed
+// at (x w, y w, w) in homogeneous coordinates makes the rasteriser's perspective-correct
+// interpolation reproduce gridSample exactly. False (w untouched) for larger grids and for quads
+// gridSample draws bilinear.
+bool gridQuadWeights(const Grid& grid, float w[4]);
+
 // False only for a 2 x 2 grid whose quad is not strictly convex (either winding is accepted).
 bool gridValid(const Grid& grid);
 

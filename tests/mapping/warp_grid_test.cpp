@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace zul {
@@ -99,6 +100,41 @@ TEST(WarpGrid, NonConvexQuadsFallBackToBilinearAndAreInvalid) {
     }
     EXPECT_TRUE(gridValid(lattice(3, 3, 1, 1, 0, 0)));  // larger grids are always valid
     EXPECT_TRUE(gridValid(quad(0, 0, 0, 1, 1, 0, 1, 1)));  // the other winding is accepted
+}
+
+// The rasteriser interpolates clip-space corners (x w, y w, w) linearly over each triangle of the
+// quad and divides: that must land where gridSample puts the same (u, v).
+TEST(WarpGrid, QuadWeightsReproduceThePerspectiveWarpAcrossBothTriangles) {
+    const Grid quads[] = {quad(0.2f, 0.1f, 0.8f, 0.1f, 0.0f, 0.9f, 1.0f, 0.9f),
+                          quad(0.1f, 0.3f, 0.9f, 0.05f, 0.2f, 0.7f, 1.3f, 1.1f),
+                          quad(0, 0, 0, 1, 1, 0, 1, 1),  // the other winding
+                          quad(0.1f, 0.1f, 0.6f, 0.1f, 0.1f, 0.6f, 0.6f, 0.6f)};
+    for (const Grid& g : quads) {
+        float w[4];
+        ASSERT_TRUE(gridQuadWeights(g, w));
+        const float* p = g.points.data();
+        // TL, TR, BR, BL as homogeneous points.
+        const double X[4] = {p[0] * w[0], p[2] * w[1], p[6] * w[2], p[4] * w[3]};
+        const double Y[4] = {p[1] * w[0], p[3] * w[1], p[7] * w[2], p[5] * w[3]};
+        for (float u : {0.0f, 0.3f, 0.5f, 0.9f, 1.0f})
+            for (float v : {0.0f, 0.2f, 0.5f, 0.8f, 1.0f}) {
+                // The triangle TL-TR-BR holds u >= v, the triangle TL-BR-BL the rest.
+                using Weights = std::array<double, 4>;
+                const Weights l = u >= v ? Weights{1.0 - u, 1.0 * u - v, 1.0 * v, 0.0}
+                                         : Weights{1.0 - v, 0.0, 1.0 * u, 1.0 * v - u};
+                double x = 0, y = 0, W = 0;
+                for (int k = 0; k < 4; ++k) {
+                    x += l[k] * X[k];
+                    y += l[k] * Y[k];
+                    W += l[k] * w[k];
+                }
+                expectSample(g, u, v, x / W, y / W, 1e-5);
+            }
+    }
+    float w[4] = {7, 7, 7, 7};
+    EXPECT_FALSE(gridQuadWeights(quad(0, 0, 1, 0, 1, 1, 0, 1), w));  // bow-tie: drawn bilinear
+    EXPECT_FALSE(gridQuadWeights(lattice(3, 3), w));                  // curved grids keep their mesh
+    EXPECT_EQ(w[0], 7);
 }
 
 TEST(WarpGrid, RegularLatticeSamplesLinearly) {
