@@ -28,6 +28,7 @@
 #include "engine/gl.h"
 #include "files/builtin_shows.h"
 #include "files/show_file.h"
+#include "mapping/outline_field.h"
 #include "ui/common.h"
 #include "ui/main_window.h"
 #include "ui/splash.h"
@@ -145,6 +146,7 @@ static void releaseAppGl(App& app) {
     deleteTexture(app.edgeOverlayTexture);
     deleteTexture(app.cameraTexture);
     app.previewTarget.release();
+    releaseOutlineFields(app.outputs);
     for (Screen& s : app.outputs.screens) {
         deleteTexture(s.photoTexture);
         s.photoLoaded.clear();

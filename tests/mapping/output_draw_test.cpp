@@ -251,20 +251,6 @@ TEST_F(OutputDrawMatch, ShowsLookAsTheReferenceDrawingDrawsThem) {
                         worstY = y;
                     }
                 }
-            if (getenv("DUMP")) {  // TEMP
-                std::string base = std::string("/tmp/od_") + show.name[0] + show.name[1] + std::to_string(w);
-                for (int k = 0; k < 3; ++k) {
-                    FILE* f = fopen((base + "_" + std::to_string(k) + ".ppm").c_str(), "wb");
-                    fprintf(f, "P6 %d %d 255\n", w, h);
-                    for (int i = 0; i < w * h; ++i)
-                        for (int c = 0; c < 3; ++c) {
-                            int a = want.rgba[i * 4 + c], b = got.rgba[i * 4 + c];
-                            int v = k == 0 ? a : k == 1 ? b : std::min(255, std::abs(a - b) * 16 + (edge[i] ? 40 : 0));
-                            fputc(v, f);
-                        }
-                    fclose(f);
-                }
-            }
             const std::string where = std::string(show.name) + " at " + std::to_string(w) + " x " + std::to_string(h);
             EXPECT_GT(lit, static_cast<long>(w) * h / 3) << where << ": the show covers too little to judge";
             EXPECT_LE(off, static_cast<long>(w) * h / 200) << where << ": pixels off by more than 3 / 255";
