@@ -1,7 +1,8 @@
 // core/paths.cpp: see paths.h. Linux form: /proc/self/exe, XDG data folder, O_TMPFILE probes,
-// write + fsync + rename.
+// bounded reads of regular files only, exclusive temporary file + fsync + rename.
 #include "core/paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +11,10 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <random>
 #include <sstream>
 
 namespace zul {
@@ -200,13 +203,56 @@ bool fileExists(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool readFile(const std::string& path, std::string* contents) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) return false;
-    *contents = std::move(all).str();
+bool isSpecialFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+static bool tooLarge(size_t bytes, std::string* err) {
+    constexpr size_t kMb = size_t{1} << 20;
+    if (err)
+        *err = "This file is too large: " + std::to_string((bytes + kMb - 1) / kMb) + " MB (at most " +
+               std::to_string(kMaxFileBytes / kMb) + " MB)";
+    return false;
+}
+
+bool readFile(const std::string& path, std::string* contents, std::string* err) {
+    auto fail = [err](const char* why) {
+        if (err) *err = why;
+        return false;
+    };
+    // Looked at before opening, so a device is never even opened; checked again on what was opened.
+    if (isSpecialFile(path)) return fail(kNotAFileMessage);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(kCouldNotOpenMessage);
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return fail(kNotAFileMessage);
+    }
+    if (static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+        close(fd);
+        return tooLarge(static_cast<size_t>(st.st_size), err);
+    }
+    std::string text;
+    text.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return fail(kCouldNotOpenMessage);
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxFileBytes) {  // it grew while being read
+            close(fd);
+            return tooLarge(text.size(), err);
+        }
+    }
+    close(fd);
+    *contents = std::move(text);
     return true;
 }
 
@@ -223,38 +269,126 @@ static bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+static std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // After the rename the folder entry itself must reach the disk, or a power cut could bring the old
 // name back; a folder that cannot be opened or flushed still holds a complete file.
 static void flushFolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string dir = folderOf(path);
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     fsync(fd);
     close(fd);
 }
 
-bool replaceFile(const std::string& path, const std::string& contents, std::string* err) {
-    const std::string tmp = path + ".saving";
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (err) *err = "Could not write the file";
-        return false;
+// The path a save replaces: symbolic links followed to their final target, which need not exist
+// yet. False for a loop of links.
+static bool finalTarget(const std::string& path, std::string* out) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *out = p;
+            return true;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = readlink(p.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) return false;
+        const std::string target(buf, static_cast<size_t>(n));
+        const size_t slash = p.find_last_of('/');
+        p = target[0] == '/' || slash == std::string::npos ? target : p.substr(0, slash + 1) + target;
     }
+    return false;
+}
+
+// Temporary files of one destination are ".zs" + 8 hexadecimal digits of a hash of its name + "-"
+// + 6 random characters: short enough beside any file name, and recognisable as leftovers of
+// saves of the same destination.
+static std::string tempPrefix(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (size_t i = slash == std::string::npos ? 0 : slash + 1; i < path.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(path[i])) * 16777619u;
+    char text[16];
+    std::snprintf(text, sizeof text, ".zs%08x-", hash);
+    return text;
+}
+static constexpr size_t kTempRandomChars = 6;
+
+// Removes what interrupted saves of `path` left in its folder: temporary files, empty temporary
+// folders, and "<path>.saving" of older builds. Anything else of the folder is never touched.
+static void removeLeftovers(const std::string& path) {
+    const std::string dir = folderOf(path), prefix = tempPrefix(path);
+    auto removeOne = [](const std::string& p) {
+        struct stat st {};
+        if (lstat(p.c_str(), &st) != 0) return;
+        if (S_ISREG(st.st_mode)) unlink(p.c_str());
+        if (S_ISDIR(st.st_mode)) rmdir(p.c_str());  // only when empty
+    };
+    removeOne(path + ".saving");
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (const dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + kTempRandomChars && name.compare(0, prefix.size(), prefix) == 0)
+            removeOne(dir + "/" + name);
+    }
+    closedir(d);
+}
+
+// Creates the temporary file beside `path` exclusively; -1 when none could be made.
+static int createTemp(const std::string& path, std::string* tmp) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    const std::string base = folderOf(path) + "/" + tempPrefix(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = base;
+        for (size_t i = 0; i < kTempRandomChars; ++i) name += kChars[random() % (sizeof kChars - 1)];
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            *tmp = std::move(name);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+bool replaceFile(const std::string& path, const std::string& contents, std::string* err) {
+    auto fail = [err](const char* why) {
+        if (err) *err = why;
+        return false;
+    };
+    std::string dest;
+    if (!finalTarget(path, &dest)) return fail("Could not replace the file");
+    struct stat st {};
+    const bool exists = lstat(dest.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return fail(kNotReplacedMessage);
+    removeLeftovers(dest);
+    std::string tmp;
+    const int fd = createTemp(dest, &tmp);
+    if (fd < 0) return fail("Could not write the file");
     bool ok = writeAll(fd, contents);
+    if (exists) fchmod(fd, st.st_mode & 07777);  // a save keeps the file's permissions
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) {
         unlink(tmp.c_str());
-        if (err) *err = "Could not write the file";
-        return false;
+        return fail("Could not write the file");
     }
-    if (rename(tmp.c_str(), path.c_str()) != 0) {
+    // Looked at again: the destination may have been swapped for something else meanwhile.
+    if (lstat(dest.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         unlink(tmp.c_str());
-        if (err) *err = "Could not replace the file";
-        return false;
+        return fail(kNotReplacedMessage);
     }
-    flushFolderOf(path);
+    if (rename(tmp.c_str(), dest.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return fail("Could not replace the file");
+    }
+    flushFolderOf(dest);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // replacing a file in one step. All paths are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace zul {
@@ -40,11 +41,32 @@ bool isLocalFilePath(const std::string& path);
 // The file name without folder and extension.
 std::string fileStem(const std::string& path);
 
+// True for a regular file (after following symbolic links).
 bool fileExists(const std::string& path);
-bool readFile(const std::string& path, std::string* contents);
-// Writes "<path>.saving" in the same folder, flushes it to disk and renames it over `path`, so a
-// reader sees the old file or the new one, never a mixture. False with "Could not write the file"
-// or "Could not replace the file" on failure; the destination is then untouched.
+// True when `path` exists but is not a regular file: a folder, a FIFO, a socket or a device. Such
+// a path is never opened for reading: opening a FIFO waits for a writer, a device never ends.
+bool isSpecialFile(const std::string& path);
+
+// The largest file readFile takes: far beyond any show, mapping or settings file.
+inline constexpr size_t kMaxFileBytes = size_t{64} << 20;
+inline constexpr const char* kNotAFileMessage = "This is not a file";
+inline constexpr const char* kCouldNotOpenMessage = "Could not open the file";
+// Reads a whole regular file. The file is opened without waiting (a FIFO never blocks), and
+// anything but a regular file is refused with kNotAFileMessage; a file of more than kMaxFileBytes
+// (checked before and while reading, for files that grow) with "This file is too large: 200 MB
+// (at most 64 MB)"; a file that cannot be opened or read with "Could not open the file". *err is
+// filled only when given; *contents is only changed on success.
+bool readFile(const std::string& path, std::string* contents, std::string* err = nullptr);
+
+inline constexpr const char* kNotReplacedMessage = "This is not a file, so nothing was saved over it";
+// Replaces the file at `path` in one step: the text goes to a new temporary file with a short
+// unique name in the destination's folder, is flushed to disk and renamed over the destination,
+// so a reader sees the old file or the new one, never a mixture. A destination that is a symbolic
+// link is written through: its final target is replaced and the link stays a link. A destination
+// that exists but is not a regular file (a folder, a FIFO, a device) is refused with
+// kNotReplacedMessage and left as it was. Temporary files that earlier interrupted saves of the
+// same destination left behind are removed. False with "Could not write the file" or "Could not
+// replace the file" on other failures; the destination is then untouched.
 bool replaceFile(const std::string& path, const std::string& contents, std::string* err);
 
 // Creates a new file holding `contents`; an existing file is never touched: false with *taken set

@@ -75,6 +75,10 @@ bool Engine::setMedia(Clip& clip, const std::string& path) {
         return true;
     }
     clip.kind = KindVideo;
+    if (isSpecialFile(path)) {  // opening a FIFO would wait for a writer
+        clip.error = kNotAFileMessage;
+        return false;
+    }
     auto player = std::make_shared<VideoPlayer>();
     if (!player->open(path, &clip.error)) return false;
     clip.player = std::move(player);

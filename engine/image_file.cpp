@@ -7,12 +7,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/paths.h"
 #include "engine/gl.h"
 #include "engine/gl_objects.h"
 
 namespace zul {
 
 GLname loadImage(const std::string& path, int* w, int* h, std::string* err) {
+    if (isSpecialFile(path)) {  // a FIFO would keep the reader waiting, a device never ends
+        if (err) *err = kNotAFileMessage;
+        return 0;
+    }
     int iw = 0, ih = 0, n = 0;
     unsigned char* pixels = stbi_load(path.c_str(), &iw, &ih, &n, 4);
     if (!pixels) {

@@ -5,8 +5,53 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace zul {
+
+namespace {
+
+// Walks the document without building it and adds up what its parsed form would take, in bytes
+// as the library's containers on a 64-bit system hold them (allocation overhead included); stops
+// as soon as the budget is spent.
+struct MemoryEstimate : nlohmann::json_sax<Json> {
+    size_t bytes = 0;
+    bool add(size_t n) { return (bytes += n) <= kMaxDocumentMemory; }
+    bool null() override { return add(kValue); }
+    bool boolean(bool) override { return add(kValue); }
+    bool number_integer(number_integer_t) override { return add(kValue); }
+    bool number_unsigned(number_unsigned_t) override { return add(kValue); }
+    bool number_float(number_float_t, const string_t&) override { return add(kValue); }
+    bool string(string_t& s) override { return add(kValue + kText + s.size()); }
+    bool binary(binary_t& b) override { return add(kValue + kText + b.size()); }
+    bool start_object(size_t) override { return add(kValue + kObject); }
+    bool key(string_t& k) override { return add(kMember + k.size()); }
+    bool end_object() override { return true; }
+    bool start_array(size_t) override { return add(kValue + kArray); }
+    bool end_array() override { return true; }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+    static constexpr size_t kValue = 24;   // one value, with the slack of a growing array
+    static constexpr size_t kText = 40;    // a string's own allocation
+    static constexpr size_t kObject = 64;  // an empty map
+    static constexpr size_t kArray = 40;   // an empty vector
+    static constexpr size_t kMember = 96;  // a map node with its key
+};
+
+}  // namespace
+
+bool parseDocument(const std::string& text, Json* doc, std::string* tooLarge) {
+    if (text.find('\0') != std::string::npos) return false;  // never part of JSON text
+    MemoryEstimate estimate;
+    if (!Json::sax_parse(text, &estimate, nlohmann::detail::input_format_t::json, true, false)) {
+        if (estimate.bytes > kMaxDocumentMemory && tooLarge)
+            *tooLarge = "This file is too large: its contents would need more than " +
+                        std::to_string(kMaxDocumentMemory >> 20) + " MB of memory";
+        return false;
+    }
+    *doc = Json::parse(text, nullptr, false);
+    return !doc->is_discarded();
+}
 
 const Json& member(const Json& obj, const char* key) {
     static const Json kNull;

@@ -14,6 +14,16 @@ namespace zul {
 
 using Json = nlohmann::json;
 
+// The most memory a parsed document may take, as estimated from its values before it is built:
+// a few megabytes of "{}" would otherwise become gigabytes of parsed objects.
+inline constexpr size_t kMaxDocumentMemory = size_t{256} << 20;
+// Parses `text` as one JSON document, without exceptions and without comments. False when it is
+// not exactly one JSON value: also for anything after it, a NUL byte included (the parser alone
+// would take a NUL as the end of the text); *tooLarge is then left empty. False with *tooLarge
+// set to "This file is too large: its contents would need more than 256 MB of memory" when
+// building it would take more than kMaxDocumentMemory; nothing is built then.
+bool parseDocument(const std::string& text, Json* doc, std::string* tooLarge);
+
 // The member `key` of `obj`, or a null value when obj is not an object or has no such member.
 const Json& member(const Json& obj, const char* key);
 bool has(const Json& obj, const char* key);

@@ -14,6 +14,7 @@
 #include "core/paths.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
+#include "files/show_limits.h"
 #include "mapping/shape_ops.h"
 #include "mapping/warp_grid.h"
 #include "mapping/slice_geometry.h"
@@ -110,7 +111,9 @@ std::string writePicture(const std::string& dir, const std::string& base, const 
                          const std::string& bytes) {
     if (dir.empty() || !makeFolders(dir)) return {};
     for (int n = 1; n <= kMaxPictureTries; ++n) {
-        const std::string path = dir + base + (n == 1 ? "" : "-" + std::to_string(n)) + ext;
+        std::string path = dir + base;
+        if (n > 1) path.append(1, '-').append(std::to_string(n));
+        path += ext;
         bool taken = false;
         if (createFile(path, bytes, &taken)) return path;
         if (!taken) return {};
@@ -130,7 +133,7 @@ MediaPath dataPicture(const std::string& uri, const std::string& surfaceName, co
     if (base.empty()) base = "picture";
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());
-    base += "-" + std::to_string(ms.count() % 100000);
+    base.append(1, '-').append(std::to_string(ms.count() % 100000));
     const std::string written = writePicture(pictureDir, base, ext, base64(uri.substr(comma + 1)));
     if (!written.empty()) return {written, {}};
     return {pictureDir + base + ext, "Could not write the picture"};
@@ -167,10 +170,7 @@ Slice surfaceSlice(const Json& s) {
     slice.shape = readText(member(s, "shapeName"), "Rectangle");
     slice.ring = readFloat(member(s, "ring"), 0.16f);
     slice.poly = readNumbers(member(s, "poly"));
-    if (slice.shapeType == ShapePolygon && (slice.poly.size() < 6 || slice.poly.size() > 2 * kMaxPolyPoints)) {
-        slice.shape = "Rectangle";
-        slice.shapeType = ShapeRect;
-    }
+    keepValidPolygon(slice);
     slice.mask = readText(member(s, "kind"), "CONTENT") == "MASK";
     return slice;
 }
@@ -230,15 +230,21 @@ bool importMapperShow(App& app, const std::string& path, std::string* err) {
 }
 
 bool importMapperShow(App& app, const std::string& path, const std::string& pictureDir, std::string* err) {
+    static const char* const kNotAMapperShow = "This is not a Mervok Mapper show";
     Json doc;
     {
-        std::string text;
-        if (readFile(path, &text)) doc = Json::parse(text, nullptr, false);
+        std::string text, why;
+        if (!readFile(path, &text, &why)) {
+            if (err) *err = why == kCouldNotOpenMessage ? kNotAMapperShow : why;
+            return false;
+        }
+        if (!parseDocument(text, &doc, &why) || !doc.is_object() ||
+            readText(member(doc, "app"), "") != "Mervok Mapper") {
+            if (err) *err = why.empty() ? kNotAMapperShow : why;
+            return false;
+        }
     }
-    if (!doc.is_object() || readText(member(doc, "app"), "") != "Mervok Mapper") {
-        if (err) *err = "This is not a Mervok Mapper show";
-        return false;
-    }
+    if (!mapperShowWithinLimits(doc, err)) return false;
 
     // From here on nothing can fail.
     newShow(app);

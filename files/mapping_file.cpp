@@ -5,6 +5,7 @@
 #include "core/app.h"
 #include "core/paths.h"
 #include "files/show_json.h"
+#include "files/show_limits.h"
 #include "mapping/history.h"
 
 namespace zul {
@@ -26,12 +27,20 @@ bool saveMapping(const App& app, const std::string& path, std::string* err) {
 bool loadMapping(App& app, const std::string& path, std::string* err) {
     std::vector<Screen> screens;
     {
-        std::string text;
-        const Json doc = readFile(path, &text) ? Json::parse(text, nullptr, false) : Json(Json::value_t::discarded);
-        if (doc.is_discarded() || !doc.is_object() || readText(member(doc, "app"), "") != kMappingTag) {
-            if (err) *err = "This is not a saved mapping";
+        static const char* const kNotAMapping = "This is not a saved mapping";
+        std::string text, why;
+        Json doc;
+        if (!readFile(path, &text, &why)) {
+            // A file that is missing or unreadable is simply not a mapping; a folder, a device or
+            // a file far too large is said as such.
+            if (err) *err = why == kCouldNotOpenMessage ? kNotAMapping : why;
             return false;
         }
+        if (!parseDocument(text, &doc, &why) || !doc.is_object() || readText(member(doc, "app"), "") != kMappingTag) {
+            if (err) *err = why.empty() ? kNotAMapping : why;
+            return false;
+        }
+        if (!mappingWithinLimits(doc, err)) return false;
         const Json& list = member(doc, "screens");
         if (list.is_array())
             for (const Json& s : list) screens.push_back(screenR(s, false));

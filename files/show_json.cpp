@@ -145,6 +145,17 @@ static void fullFrame(Grid& grid) {
 // The largest layer index a slice may name; far beyond any deck, small enough for arithmetic.
 static constexpr int kMaxSource = 1 << 20;
 
+void keepValidPolygon(Slice& s) {
+    const bool tooLong = s.poly.size() > 2 * static_cast<size_t>(kMaxPolyPoints);
+    if (s.shapeType == ShapePolygon && (s.poly.size() < 6 || tooLong)) {
+        s.shape = "Rectangle";
+        s.shapeType = ShapeRect;
+        s.poly.clear();
+    } else if (tooLong) {
+        s.poly.clear();
+    }
+}
+
 Slice sliceR(const Json& v) {
     Slice s;
     s.name = readText(member(v, "name"), "Slice");
@@ -177,10 +188,7 @@ Slice sliceR(const Json& v) {
     s.shape = readText(member(v, "shape"), "Rectangle");
     s.shapeType = readInt(member(v, "shapeType"), ShapeRect, ShapeRect, ShapePolygon);
     s.poly = readNumbers(member(v, "poly"));
-    if (s.shapeType == ShapePolygon && (s.poly.size() < 6 || s.poly.size() > 2 * kMaxPolyPoints)) {
-        s.shape = "Rectangle";
-        s.shapeType = ShapeRect;
-    }
+    keepValidPolygon(s);
     s.ring = readFloat(member(v, "ring"), 0.16f);
     s.mask = readBool(member(v, "mask"), false);
     return s;

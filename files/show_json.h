@@ -37,6 +37,10 @@ void sliceJ(JsonWriter& w, const Slice& slice);
 // Every slice reading rule: defaults, clamps, the grid reset for a wrong point count, the older
 // "input" rectangle, the rectangle for a polygon of too few or too many points.
 Slice sliceR(const Json& v);
+// A polygon slice whose outline has fewer than 3 or more than kMaxPolyPoints points becomes a
+// "Rectangle" without an outline; an outline longer than that is dropped from any slice, so it is
+// never carried into later saves.
+void keepValidPolygon(Slice& s);
 // An array of slice objects; never empty: a default full-frame "Slice 1" when none was read.
 std::vector<Slice> slicesR(const Json& v);
 

@@ -1,6 +1,7 @@
 // files/show_read.cpp: the show reader. The whole file is read and checked into new objects away
 // from the app; only then do they replace the composition, the screens and the MIDI links as one
-// unit, so a file that is refused leaves the current show exactly as it was. Main thread.
+// unit, so a file that is refused leaves the current show exactly as it was. A file beyond the
+// limits of show_limits.h is refused before any of it is read. Main thread.
 #include <utility>
 
 #include "core/app.h"
@@ -9,6 +10,7 @@
 #include "files/mapper_import.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
+#include "files/show_limits.h"
 #include "mapping/shape_ops.h"
 
 namespace zul {
@@ -202,14 +204,11 @@ bool loadShow(App& app, const std::string& path, std::string* err) {
     static const char* const kNotAShow = "This is not a Mervok Visual Engine show";
     ShowData show;
     {
-        std::string text;
-        if (!readFile(path, &text)) {
-            if (err) *err = "Could not open the file";
-            return false;
-        }
-        const Json doc = Json::parse(text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            if (err) *err = kNotAShow;
+        std::string text, why;
+        Json doc;
+        if (!readFile(path, &text, err)) return false;
+        if (!parseDocument(text, &doc, &why) || !doc.is_object()) {
+            if (err) *err = why.empty() ? kNotAShow : why;
             return false;
         }
         const std::string tag = readText(member(doc, "app"), "");
@@ -218,6 +217,7 @@ bool loadShow(App& app, const std::string& path, std::string* err) {
             if (err) *err = kNotAShow;
             return false;
         }
+        if (!showWithinLimits(doc, err)) return false;
         show = showR(app.engine, doc);
     }
 

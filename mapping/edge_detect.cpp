@@ -7,6 +7,8 @@
 
 #include <stb_image.h>
 
+#include "core/paths.h"
+
 namespace zul {
 
 namespace {
@@ -130,6 +132,10 @@ void edgePrepareRgba(const uint8_t* rgba, int width, int height, EdgeImage& out)
 }
 
 bool edgePrepare(const std::string& path, EdgeImage& out, std::string* err) {
+    if (isSpecialFile(path)) {  // a FIFO would keep the reader waiting, a device never ends
+        if (err) *err = kNotAFileMessage;
+        return false;
+    }
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (!pixels) {

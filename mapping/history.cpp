@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "files/show_json.h"
+#include "files/show_limits.h"
 
 namespace zul {
 
@@ -26,10 +27,11 @@ std::string mappingSnapshot(const App& app) {
 }
 
 // Writes a snapshot back into the screens that exist; the number of screens never changes. Text
-// that is not a JSON array changes nothing.
+// that is not a JSON array, or holds more screens or slices than a show may have, changes nothing.
 static void mappingRestore(App& app, const std::string& snapshot) {
-    const Json doc = Json::parse(snapshot, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) return;
+    Json doc;
+    std::string why;
+    if (!parseDocument(snapshot, &doc, &why) || !doc.is_array() || !screensWithinLimits(doc, nullptr)) return;
     std::vector<Screen>& screens = app.outputs.screens;
     const size_t n = std::min(doc.size(), screens.size());
     for (size_t i = 0; i < n; ++i) {

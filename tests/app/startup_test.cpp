@@ -1,6 +1,7 @@
 // Start-up pieces that need no window: the autosave restore, software limits, per-frame
 // bookkeeping and the choice of display for a new screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -42,6 +43,26 @@ TEST(Startup, UnreadableAutosaveIsMovedAsideNotOverwritten) {
     std::string kept;
     ASSERT_TRUE(readFile(dir.str() + "autosave.unreadable.zul.json", &kept));
     EXPECT_EQ(kept, "{ this is not a show");
+}
+
+// The autosave keeps the limits of any show: one beyond them is moved aside and the demo opens;
+// a FIFO in its place is neither read (which would wait for a writer) nor moved.
+TEST(Startup, HostileAutosaveIsNotOpened) {
+    test::TempDir dir;
+    const std::string hostile = std::string(MERVOK_SOURCE_DIR) + "/tests/files/hostile/layers_100000.zul.json";
+    std::filesystem::copy_file(hostile, dir.path / "autosave.zul.json");
+    App app;
+    EXPECT_FALSE(restoreAutosave(app, dir.str()));
+    EXPECT_LT(app.engine.comp.layers.size(), 100u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"autosave.unreadable.zul.json"});
+
+    test::TempDir fifoDir;
+    const std::string fifo = fifoDir.str() + "autosave.zul.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    App other;
+    EXPECT_FALSE(restoreAutosave(other, fifoDir.str()));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(fifoDir.entries(), std::vector<std::string>{"autosave.zul.json"});
 }
 
 TEST(Startup, MissingAutosaveCreatesNothing) {

@@ -1,7 +1,17 @@
 // Text conversion, data folders, file names, atomic replacement, dialog helpers.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/dialogs.h"
 #include "core/paths.h"
@@ -143,20 +153,164 @@ TEST(Paths, ReplaceFileIsAllOrNothing) {
     ASSERT_TRUE(replaceFile(path, "new contents", &err)) << err;
     ASSERT_TRUE(readFile(path, &text));
     EXPECT_EQ(text, "new contents");
-    EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.zul.json"});
 
     // A destination whose folder vanished: failure with a sentence, nothing written.
     EXPECT_FALSE(replaceFile(dir.str() + "gone/show.zul.json", "x", &err));
-    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(err, "Could not write the file");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.zul.json"});
+}
 
-    // A destination that is a folder: the rename fails, the temporary file is removed.
-    std::filesystem::create_directory(dir.path / "folder");
-    std::filesystem::create_directory(dir.path / "folder" / "inside");
-    err.clear();
-    EXPECT_FALSE(replaceFile(dir.str() + "folder", "x", &err));
-    EXPECT_FALSE(err.empty());
-    EXPECT_FALSE(std::filesystem::exists(dir.str() + "folder.saving"));
-    EXPECT_TRUE(std::filesystem::exists(dir.path / "folder" / "inside"));
+// Only regular files are read, and never more than kMaxFileBytes: a device, a FIFO without a
+// writer or a folder is refused at once instead of hanging or filling the memory.
+TEST(Paths, ReadFileTakesOnlyRegularFilesOfBoundedSize) {
+    test::TempDir dir;
+    const std::string fifo = dir.str() + "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir.str() + "big.zul.json";  // sparse: no disk space taken
+    std::filesystem::resize_file(dir.write("big.zul.json", ""), kMaxFileBytes + 1);
+    std::filesystem::create_symlink("/dev/zero", dir.path / "zero-link");
+    struct Row {
+        std::string path;
+        const char* message;
+    };
+    const std::vector<Row> rows = {
+        {"/dev/zero", kNotAFileMessage},
+        {dir.str() + "zero-link", kNotAFileMessage},
+        {fifo, kNotAFileMessage},
+        {dir.str(), kNotAFileMessage},
+        {big, "This file is too large: 65 MB (at most 64 MB)"},
+        {dir.str() + "missing", kCouldNotOpenMessage},
+    };
+    for (const Row& r : rows) {
+        std::string text = "kept", err;
+        EXPECT_FALSE(readFile(r.path, &text, &err)) << r.path;
+        EXPECT_EQ(err, r.message) << r.path;
+        EXPECT_EQ(text, "kept") << r.path;
+    }
+    std::filesystem::resize_file(big, kMaxFileBytes);
+    std::string text, err;
+    EXPECT_TRUE(readFile(big, &text, &err)) << err;
+    EXPECT_EQ(text.size(), kMaxFileBytes);
+}
+
+// What a save may replace: a regular file, or the target of a symbolic link (the link stays).
+// Anything else in its place is left exactly as it was.
+TEST(Paths, ReplaceFileWritesThroughLinksAndNeverOverSpecialFiles) {
+    test::TempDir dir;
+    namespace fs = std::filesystem;
+    std::string err, text;
+
+    fs::create_directory(dir.path / "real");
+    const std::string target = dir.write("real/show.zul.json", "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/show.zul.json", dir.path / "link.zul.json");  // relative
+    fs::create_symlink(dir.path / "link.zul.json", dir.path / "link2.zul.json");  // a link to a link
+    for (const char* link : {"link.zul.json", "link2.zul.json"}) {
+        ASSERT_TRUE(replaceFile(dir.str() + link, std::string("through ") + link, &err)) << err;
+        EXPECT_TRUE(fs::is_symlink(dir.path / link));
+        ASSERT_TRUE(readFile(target, &text));
+        EXPECT_EQ(text, std::string("through ") + link);
+    }
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    // A dangling link gets its target made.
+    fs::create_symlink("real/new.zul.json", dir.path / "dangling.zul.json");
+    ASSERT_TRUE(replaceFile(dir.str() + "dangling.zul.json", "new", &err)) << err;
+    EXPECT_TRUE(fs::is_symlink(dir.path / "dangling.zul.json"));
+    ASSERT_TRUE(readFile(dir.str() + "real/new.zul.json", &text));
+    EXPECT_EQ(text, "new");
+    fs::create_symlink("loop-b", dir.path / "loop-a");
+    fs::create_symlink("loop-a", dir.path / "loop-b");
+    EXPECT_FALSE(replaceFile(dir.str() + "loop-a", "x", &err));
+    EXPECT_EQ(err, "Could not replace the file");
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"dangling.zul.json", "link.zul.json", "link2.zul.json",
+                                                       "loop-a", "loop-b", "real"}));
+
+    // A FIFO, a folder, and a device node made here (when this system lets the test make one).
+    test::TempDir special;
+    const std::string fifo = special.str() + "fifo.zul.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(special.path / "folder.zul.json" / "inside");
+    const std::string device = special.str() + "device.zul.json";
+    const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;  // like /dev/null
+    fs::create_symlink("fifo.zul.json", special.path / "to-fifo.zul.json");
+    std::vector<std::string> refused = {fifo, special.str() + "folder.zul.json", special.str() + "to-fifo.zul.json"};
+    if (haveDevice) refused.push_back(device);
+    const std::vector<std::string> before = special.entries();
+    for (const std::string& path : refused) {
+        EXPECT_FALSE(replaceFile(path, "x", &err)) << path;
+        EXPECT_EQ(err, kNotReplacedMessage) << path;
+    }
+    EXPECT_EQ(special.entries(), before);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_directory(special.path / "folder.zul.json" / "inside"));
+    struct stat st {};
+    if (haveDevice) {
+        ASSERT_EQ(lstat(device.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+        EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    } else {
+        std::printf("No device node made (this system does not allow it): that case was not run.\n");
+    }
+}
+
+// The temporary file has a short name of its own, so a name near the 255-byte limit still saves,
+// and nothing an interrupted save left (a file or a folder of a temporary name) is in the way; such
+// leftovers are removed.
+TEST(Paths, ReplaceFileIsNotBlockedByLongNamesOrLeftovers) {
+    test::TempDir dir;
+    namespace fs = std::filesystem;
+    std::string err, text;
+    const std::string longName = std::string(250 - 9, 'n') + ".zul.json";
+    ASSERT_EQ(longName.size(), 250u);
+    ASSERT_TRUE(replaceFile(dir.str() + longName, "first", &err)) << err;
+    ASSERT_TRUE(replaceFile(dir.str() + longName, "second", &err)) << err;
+    ASSERT_TRUE(readFile(dir.str() + longName, &text));
+    EXPECT_EQ(text, "second");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{longName});
+
+    // A save killed while writing (the moment its text reaches 2 bytes) leaves its temporary file.
+    const std::string path = dir.str() + "show.zul.json";
+    ASSERT_TRUE(replaceFile(path, "old", &err)) << err;
+    auto killedSave = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit noCore{0, 0}, limit{2, 2};
+            setrlimit(RLIMIT_CORE, &noCore);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            replaceFile(path, "cut short", nullptr);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        for (const std::string& name : dir.entries())
+            if (name != longName && name != "show.zul.json" && !fs::is_directory(dir.path / name)) return name;
+        return std::string();
+    };
+    const std::string first = killedSave();
+    ASSERT_FALSE(first.empty());
+    EXPECT_LT(first.size(), 24u);
+    ASSERT_TRUE(readFile(path, &text));
+    EXPECT_EQ(text, "old");
+    // Leftovers of those names as folders, one empty and one not, and the older builds'
+    // "<name>.saving" as a folder.
+    fs::remove(dir.path / first);
+    fs::create_directory(dir.path / first);
+    const std::string second = killedSave();
+    ASSERT_FALSE(second.empty());
+    fs::remove(dir.path / second);
+    fs::create_directories(dir.path / second / "inside");
+    const std::string third = killedSave();
+    ASSERT_FALSE(third.empty());
+    fs::create_directory(path + ".saving");
+    ASSERT_TRUE(replaceFile(path, "new", &err)) << err;
+    ASSERT_TRUE(readFile(path, &text));
+    EXPECT_EQ(text, "new");
+    // The leftover file and the empty folders are gone; a folder with something in it stays.
+    std::vector<std::string> expected = {longName, second, "show.zul.json"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dir.entries(), expected);
 }
 
 TEST(Dialogs, WithExtension) {

@@ -104,7 +104,7 @@ TEST_F(MappingFile, AFailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_EQ(err, "Could not write the file");
     std::filesystem::create_directories(dir.path / "venue.zulmap" / "x");
     EXPECT_FALSE(saveMapping(app, dir.str() + "venue.zulmap", &err));
-    EXPECT_EQ(err, "Could not replace the file");
+    EXPECT_EQ(err, "This is not a file, so nothing was saved over it");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path / "venue.zulmap" / "x"));
 }
 

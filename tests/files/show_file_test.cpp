@@ -57,7 +57,7 @@ TEST_F(ShowFile, FullFixtureLoadsAndSavesByteForByte) {
     App again;
     ASSERT_TRUE(loadShow(again, first, &err)) << err;
     EXPECT_EQ(showText(again), test::fileText(first));
-    EXPECT_FALSE(std::filesystem::exists(first + ".saving"));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"first.zul.json"});  // no temporary file left
 }
 
 TEST_F(ShowFile, NewShowWritesTheDocumentedForm) {
@@ -427,12 +427,12 @@ TEST_F(ShowFile, SaveThatCannotWriteOrReplaceReportsAndTouchesNothing) {
     EXPECT_EQ(err, "Could not write the file");
     EXPECT_EQ(test::fileText(file), "text");
 
-    // A folder in the destination's place cannot be replaced by a file.
+    // A folder in the destination's place is not replaced by a file.
     std::filesystem::create_directories(dir.path / "taken.zul.json" / "inside");
     EXPECT_FALSE(saveShow(app, dir.str() + "taken.zul.json", &err));
-    EXPECT_EQ(err, "Could not replace the file");
+    EXPECT_EQ(err, "This is not a file, so nothing was saved over it");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path / "taken.zul.json" / "inside"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "taken.zul.json.saving"));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"plain.txt", "taken.zul.json"}));
 }
 
 TEST_F(ShowFile, FullDiskLeavesTheOldFileByteForByte) {
@@ -459,7 +459,7 @@ TEST_F(ShowFile, FullDiskLeavesTheOldFileByteForByte) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(test::fileText(path), old);
-    EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.zul.json"});
 }
 
 // The process is killed in the middle of writing: a file-size limit with SIGXFSZ left at its
@@ -495,7 +495,7 @@ TEST_F(ShowFile, AKilledSaveLeavesTheOldFileOrTheNewOneNeverAMixture) {
     std::string err;
     ASSERT_TRUE(saveShow(app, path, &err)) << err;
     EXPECT_EQ(test::fileText(path), next);
-    EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.zul.json"});
 }
 
 }  // namespace

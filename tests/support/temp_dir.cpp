@@ -1,6 +1,7 @@
 // tests/support/temp_dir.cpp: see temp_dir.h.
 #include "tests/support/temp_dir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -23,6 +24,13 @@ std::string TempDir::write(const std::string& name, const std::string& contents)
     std::string file = (path / name).string();
     std::ofstream(file, std::ios::binary) << contents;
     return file;
+}
+
+std::vector<std::string> TempDir::entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace zul::test

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zul::test {
 
@@ -14,6 +15,8 @@ struct TempDir {
     std::string str() const { return path.string() + "/"; }
     // Writes a file in the folder and returns its path.
     std::string write(const std::string& name, const std::string& contents) const;
+    // The names in the folder, sorted: what a save left beside its file.
+    std::vector<std::string> entries() const;
 };
 
 }  // namespace zul::test
