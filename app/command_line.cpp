@@ -1,60 +1,151 @@
 // app/command_line.cpp: see command_line.h.
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace zul {
+
+namespace {
+
+struct Option {
+    const char* name;
+    std::string CommandLine::*value;
+};
+const Option kOptions[] = {
+    {"--selftest", &CommandLine::selftest}, {"--script", &CommandLine::script},
+    {"--shots", &CommandLine::shots},       {"--demo-video", &CommandLine::demoVideo},
+    {"--video", &CommandLine::video},       {"--photo", &CommandLine::photo},
+    {"--mapper", &CommandLine::mapper},     {"--review", &CommandLine::review},
+    {"--ffmpeg", &CommandLine::ffmpeg},     {"--encoder", &CommandLine::encoder},
+};
+struct PairOption {
+    const char* name;
+    std::string CommandLine::*first;
+    std::string CommandLine::*second;
+};
+const PairOption kPairs[] = {
+    {"--import-mapper", &CommandLine::importIn, &CommandLine::importOut},
+    {"--convert", &CommandLine::convertIn, &CommandLine::convertOut},
+    {"--render", &CommandLine::renderShow, &CommandLine::renderOut},
+};
+const char* const kRenderOptions[] = {"--time", "--screen", "--size"};
+const char* const kFlags[] = {"--software", "--audio"};
+
+bool isOption(const std::string& a) {
+    auto named = [&a](const char* name) { return a == name; };
+    return std::any_of(std::begin(kOptions), std::end(kOptions), [&](const Option& o) { return named(o.name); }) ||
+           std::any_of(std::begin(kPairs), std::end(kPairs), [&](const PairOption& o) { return named(o.name); }) ||
+           std::any_of(std::begin(kRenderOptions), std::end(kRenderOptions), named) ||
+           std::any_of(std::begin(kFlags), std::end(kFlags), named);
+}
+
+// Digits only, at most `hi`.
+bool parseWhole(const std::string& text, long hi, long lo, int* out) {
+    if (text.empty() || text.size() > 9) return false;
+    long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < lo || v > hi) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+// Digits with an optional fraction: "2", "2.5", "0.25"; no sign, exponent, spaces or other forms.
+bool parseSeconds(const std::string& text, double hi, double* out) {
+    const size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
+    auto digits = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 9 || !digits(whole) || !digits(fraction) || fraction.size() > 9 ||
+        (dot != std::string::npos && fraction.empty()))
+        return false;
+    double v = 0;
+    for (char c : whole) v = v * 10 + (c - '0');
+    double scale = 0.1;
+    for (char c : fraction) {
+        v += (c - '0') * scale;
+        scale /= 10;
+    }
+    if (v > hi) return false;
+    *out = v;
+    return true;
+}
+
+bool parseRenderOption(CommandLine& cl, const std::string& name, const std::string& value) {
+    if (name == "--time") {
+        if (parseSeconds(value, 3600, &cl.renderSeconds)) return true;
+        cl.error = "--time needs a number of seconds from 0 to 3600, such as 2.5";
+    } else if (name == "--screen") {
+        if (parseWhole(value, 1 << 20, 0, &cl.renderScreen)) return true;
+        cl.error = "--screen needs the number of an output screen, counted from 0";
+    } else {
+        const size_t x = value.find('x');
+        if (x != std::string::npos && parseWhole(value.substr(0, x), 8192, 1, &cl.renderWidth) &&
+            parseWhole(value.substr(x + 1), 8192, 1, &cl.renderHeight))
+            return true;
+        cl.error = "--size needs a width and a height from 1 to 8192, such as 1280x720";
+    }
+    return false;
+}
+
+}  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
-    struct Option {
-        const char* name;
-        std::string CommandLine::*value;
-    };
-    static const Option kOptions[] = {
-        {"--selftest", &CommandLine::selftest}, {"--script", &CommandLine::script},
-        {"--shots", &CommandLine::shots},
-        {"--demo-video", &CommandLine::demoVideo}, {"--video", &CommandLine::video},
-        {"--photo", &CommandLine::photo}, {"--mapper", &CommandLine::mapper},
-        {"--review", &CommandLine::review}, {"--ffmpeg", &CommandLine::ffmpeg},
-        {"--encoder", &CommandLine::encoder}, {"--time", &CommandLine::renderTime},
-        {"--screen", &CommandLine::renderScreen}, {"--size", &CommandLine::renderSize},
-    };
-    struct PairOption {
-        const char* name;
-        std::string CommandLine::*first;
-        std::string CommandLine::*second;
-    };
-    static const PairOption kPairs[] = {
-        {"--import-mapper", &CommandLine::importIn, &CommandLine::importOut},
-        {"--convert", &CommandLine::convertIn, &CommandLine::convertOut},
-        {"--render", &CommandLine::renderShow, &CommandLine::renderOut},
-    };
     const size_t n = args.size();
-    for (size_t i = 1; i < n; ++i) {
+    // The `count` values after args[i], or false with the error set.
+    auto values = [&](size_t i, size_t count) {
+        for (size_t k = 1; k <= count; ++k) {
+            if (i + k < n && !args[i + k].empty() && !isOption(args[i + k])) continue;
+            cl.error = args[i] + (count == 1 ? " needs a value" : " needs " + std::to_string(count) + " values");
+            return false;
+        }
+        return true;
+    };
+    for (size_t i = 1; i < n && cl.error.empty(); ++i) {
         const std::string& a = args[i];
         if (a == "--software" || a == "--audio") {
             (a == "--software" ? cl.software : cl.audio) = true;
             continue;
         }
-        bool pair = false;
+        if (std::find(std::begin(kRenderOptions), std::end(kRenderOptions), a) != std::end(kRenderOptions)) {
+            if (values(i, 1) && parseRenderOption(cl, a, args[i + 1])) ++i;
+            continue;
+        }
         for (const PairOption& o : kPairs) {
             if (a != o.name) continue;
-            pair = true;
-            if (i + 2 < n) {
+            if (values(i, 2)) {
                 cl.*o.first = args[i + 1];
                 cl.*o.second = args[i + 2];
                 i += 2;
             }
             break;
         }
-        if (pair) continue;
         for (const Option& o : kOptions) {
-            if (a == o.name) {
-                if (i + 1 < n) cl.*o.value = args[++i];
-                break;
-            }
+            if (a != o.name) continue;
+            if (values(i, 1)) cl.*o.value = args[++i];
+            break;
         }
     }
     return cl;
+}
+
+std::string usageText() {
+    return "Usage: mervok [--software]\n"
+           "Developer options:\n"
+           "  --selftest DIR [--script FILE] [--audio]   run the self-test, or a script of steps, into DIR\n"
+           "  --shots DIR                                save screenshots into DIR\n"
+           "  --import-mapper IN OUT                     convert a Mervok Mapper show into a show file\n"
+           "  --convert IN OUT                           read a show file and write it again\n"
+           "  --render SHOW OUT.png [--time SECONDS] [--screen N] [--size WxH] [--audio]\n"
+           "                                             draw a show's picture at a time (default 2)\n"
+           "  --demo-video OUT [--ffmpeg PROGRAM] [--encoder NAME]\n"
+           "  --video FILE, --photo FILE, --mapper FILE, --review FILE   inputs of the developer modes\n";
 }
 
 }  // namespace zul

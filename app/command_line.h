@@ -1,4 +1,5 @@
-// app/command_line.h: the program's options.
+// app/command_line.h: the program's options, read strictly: a developer option without its value
+// stops the program with the usage before any window opens. Main thread, before start-up.
 #pragma once
 
 #include <string>
@@ -18,11 +19,16 @@ struct CommandLine {
     std::string encoder = "h264_nvenc";
     std::string convertIn, convertOut;  // show file -> show file, through the reader and the writer
     std::string renderShow, renderOut;  // show file -> PNG of its picture
-    // Options of --render, checked by the tool: seconds of engine time (default 2), an output
-    // screen's picture instead of the composition, and the picture size "WxH".
-    std::string renderTime, renderScreen, renderSize;
+    // Options of --render: seconds of engine time (0..3600), an output screen's picture instead of
+    // the composition (-1), and the picture size (0 x 0: the composition's or the display's).
+    double renderSeconds = 2;
+    int renderScreen = -1;
+    int renderWidth = 0, renderHeight = 0;
     // --render and --selftest listen to the system sound, as the editor does, instead of silence.
     bool audio = false;
+    // Why the arguments cannot be used ("--convert needs 2 values"); empty when they can. The
+    // program then prints it with usageText() on standard error and exits with kUsageExitStatus.
+    std::string error;
 
     // The editor window hidden, no settings read, no splash, no software restart.
     bool toolMode() const {
@@ -31,8 +37,14 @@ struct CommandLine {
     }
 };
 
-// Reads the arguments left to right (args[0] is the program). An option whose value is missing
-// is ignored; any other argument is skipped.
+inline constexpr int kUsageExitStatus = 2;
+
+// Reads the arguments left to right (args[0] is the program); an argument that is not an option
+// is skipped. An option's value is the next argument; a value that is missing, empty or itself
+// one of the options is an error, and so is a --time, --screen or --size value that is not
+// wholly a plain decimal number in its range ("2.5", "1", "1280x720").
 CommandLine parseCommandLine(const std::vector<std::string>& args);
+// What the options are, for standard error.
+std::string usageText();
 
 }  // namespace zul

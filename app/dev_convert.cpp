@@ -5,7 +5,6 @@
 #include "app/dev_convert.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -35,44 +34,12 @@ int convertShowTool(App& app, const CommandLine& cl) {
     return 0;
 }
 
-// Whole-text number parses; false for anything else.
-static bool parseNumber(const std::string& text, double* out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const double d = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(d)) return false;
-    *out = d;
-    return true;
-}
-
-static bool parseCount(const std::string& text, int lo, int hi, int* out) {
-    double d = 0;
-    if (!parseNumber(text, &d) || d != std::floor(d) || d < lo || d > hi) return false;
-    *out = static_cast<int>(d);
-    return true;
-}
-
-static bool parseSize(const std::string& text, int* w, int* h) {
-    const size_t x = text.find('x');
-    return x != std::string::npos && parseCount(text.substr(0, x), 1, 8192, w) &&
-           parseCount(text.substr(x + 1), 1, 8192, h);
-}
-
 static constexpr double kRenderStep = 1.0 / 60;
-static constexpr double kMaxRenderSeconds = 3600;
 
 int renderShowTool(App& app, const CommandLine& cl) {
-    double seconds = 2;
-    if (!cl.renderTime.empty() &&
-        (!parseNumber(cl.renderTime, &seconds) || seconds < 0 || seconds > kMaxRenderSeconds))
-        return failWith("--time needs a number of seconds from 0 to 3600, such as 2.5");
-    int screen = -1;
-    if (!cl.renderScreen.empty() && !parseCount(cl.renderScreen, 0, 1 << 20, &screen))
-        return failWith("--screen needs the number of an output screen, counted from 0");
-    int w = 0, h = 0;
-    if (!cl.renderSize.empty() && !parseSize(cl.renderSize, &w, &h))
-        return failWith("--size needs a width and a height from 1 to 8192, such as 1280x720");
+    const double seconds = cl.renderSeconds;
+    const int screen = cl.renderScreen;
+    int w = cl.renderWidth, h = cl.renderHeight;
 
     // Every step waits for the frames its videos show, so the picture never depends on how fast
     // they decode; a file that stops giving frames costs at most this per step.
@@ -80,7 +47,7 @@ int renderShowTool(App& app, const CommandLine& cl) {
     std::string err;
     if (!loadShow(app, cl.renderShow, &err)) return failWith(cl.renderShow + ": " + err);
     if (screen >= static_cast<int>(app.outputs.screens.size()))
-        return failWith("The show has no output screen " + cl.renderScreen + " (it has " +
+        return failWith("The show has no output screen " + std::to_string(screen) + " (it has " +
                         std::to_string(app.outputs.screens.size()) + ", counted from 0)");
 
     if (cl.audio && !app.engine.audio.start(0, &err)) return failWith("--audio: " + err);

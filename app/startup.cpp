@@ -192,6 +192,10 @@ static bool startWindowSystem() {
 
 int runApp(int argc, char** argv) {
     const CommandLine cl = parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (!cl.error.empty()) {  // before anything starts: no window, no settings, no autosave
+        std::fprintf(stderr, "%s\n\n%s", cl.error.c_str(), usageText().c_str());
+        return kUsageExitStatus;
+    }
     const bool tool = cl.toolMode();
     // No box may appear in tool mode: nobody is there to close it.
     auto fail = [tool](const std::string& text) {

@@ -1,26 +1,31 @@
-// The program's options as the command line gives them.
+// The program's options as the command line gives them, and the usage for a command line that
+// cannot be used.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "tests/support/run_program.h"
 
 namespace zul {
 namespace {
 
+CommandLine parse(std::vector<std::string> a) {
+    a.insert(a.begin(), "mervok");
+    return parseCommandLine(a);
+}
+
 TEST(CommandLine, Options) {
-    auto parse = [](std::vector<std::string> a) {
-        a.insert(a.begin(), "mervok");
-        return parseCommandLine(a);
-    };
     CommandLine none = parse({});
     EXPECT_FALSE(none.toolMode());
     EXPECT_FALSE(none.software);
+    EXPECT_TRUE(none.error.empty());
     EXPECT_EQ(none.ffmpeg, "ffmpeg");
     EXPECT_EQ(none.encoder, "h264_nvenc");
 
     CommandLine a = parse({"stray", "--software", "--selftest", "/out", "--video", "v.mp4", "--script", "s.json"});
+    EXPECT_TRUE(a.error.empty()) << a.error;
     EXPECT_TRUE(a.software);
     EXPECT_FALSE(a.audio);
     EXPECT_TRUE(parse({"--render", "s.zul.json", "o.png", "--audio"}).audio);
@@ -33,17 +38,78 @@ TEST(CommandLine, Options) {
     EXPECT_EQ(b.importIn, "in.json");
     EXPECT_EQ(b.importOut, "out.zul.json");
     EXPECT_TRUE(b.toolMode());
+    // A value that only looks like an option is taken as it stands.
+    EXPECT_EQ(parse({"--shots", "--unknown"}).shots, "--unknown");
+}
 
-    // Options whose values are missing are ignored.
-    CommandLine c = parse({"--import-mapper", "in.json"});
-    EXPECT_TRUE(c.importIn.empty());
-    EXPECT_FALSE(c.toolMode());
-    CommandLine d = parse({"--shots"});
-    EXPECT_FALSE(d.toolMode());
-    // A value is taken as it stands, even when it looks like an option.
-    CommandLine e = parse({"--shots", "--software"});
-    EXPECT_EQ(e.shots, "--software");
-    EXPECT_FALSE(e.software);
+TEST(CommandLine, RenderValuesAreWholeCleanNumbers) {
+    struct Good {
+        std::vector<std::string> args;
+        double seconds;
+        int screen, w, h;
+    };
+    const std::vector<Good> good = {
+        {{}, 2, -1, 0, 0},
+        {{"--time", "0"}, 0, -1, 0, 0},
+        {{"--time", "2.5", "--screen", "0"}, 2.5, 0, 0, 0},
+        {{"--time", "3600", "--size", "8192x8192"}, 3600, -1, 8192, 8192},
+        {{"--screen", "12", "--size", "1x1"}, 2, 12, 1, 1},
+    };
+    for (const Good& g : good) {
+        const CommandLine cl = parse(g.args);
+        EXPECT_TRUE(cl.error.empty()) << cl.error;
+        EXPECT_DOUBLE_EQ(cl.renderSeconds, g.seconds);
+        EXPECT_EQ(cl.renderScreen, g.screen);
+        EXPECT_EQ(cl.renderWidth, g.w);
+        EXPECT_EQ(cl.renderHeight, g.h);
+    }
+    const char* time = "--time needs a number of seconds from 0 to 3600, such as 2.5";
+    const char* screen = "--screen needs the number of an output screen, counted from 0";
+    const char* size = "--size needs a width and a height from 1 to 8192, such as 1280x720";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--time", "soon"}, time},   {{"--time", "-1"}, time},    {{"--time", "2e1"}, time},
+        {{"--time", "inf"}, time},    {{"--time", "nan"}, time},   {{"--time", "0x10"}, time},
+        {{"--time", " 2"}, time},     {{"--time", "2 "}, time},    {{"--time", "2."}, time},
+        {{"--time", ".5"}, time},     {{"--time", "3600.5"}, time}, {{"--time", "+2"}, time},
+        {{"--screen", "-1"}, screen}, {{"--screen", "1.0"}, screen}, {{"--screen", "1 "}, screen},
+        {{"--screen", "99999999999"}, screen},
+        {{"--size", "200"}, size},    {{"--size", "0x10"}, size},  {{"--size", "12x"}, size},
+        {{"--size", "x12"}, size},    {{"--size", "640X360"}, size}, {{"--size", "640x360x2"}, size},
+        {{"--size", " 640x360"}, size}, {{"--size", "+640x360"}, size}, {{"--size", "8193x10"}, size},
+    };
+    for (const auto& [args, message] : bad) EXPECT_EQ(parse(args).error, message) << args[0] << " '" << args[1] << "'";
+}
+
+TEST(CommandLine, MissingOrEmptyValuesAreErrors) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--convert", "in.zul.json"}, "--convert needs 2 values"},
+        {{"--convert", "in.zul.json", ""}, "--convert needs 2 values"},
+        {{"--render", "show.zul.json"}, "--render needs 2 values"},
+        {{"--render", "show.zul.json", "--time", "3"}, "--render needs 2 values"},
+        {{"--import-mapper", "in.json"}, "--import-mapper needs 2 values"},
+        {{"--size", ""}, "--size needs a value"},
+        {{"--render", "s.zul.json", "o.png", "--size"}, "--size needs a value"},
+        {{"--shots"}, "--shots needs a value"},
+        {{"--shots", "--software"}, "--shots needs a value"},
+        {{"--selftest", "out", "--script", ""}, "--script needs a value"},
+        {{"--ffmpeg", ""}, "--ffmpeg needs a value"},
+    };
+    for (const auto& [args, message] : cases) EXPECT_EQ(parse(args).error, message) << args[0];
+}
+
+// A command line that cannot be used prints the usage and exits with 2 before the window system
+// starts: with an unreachable display the program would otherwise fail with 1 after retrying it.
+TEST(CommandLine, TheProgramPrintsTheUsageAndExitsWithoutAWindow) {
+    const std::vector<std::vector<std::string>> runs = {
+        {"--convert", "in.zul.json"}, {"--render", "show.zul.json"}, {"--render", "s.zul.json", "o.png", "--size", ""},
+        {"--render", "s.zul.json", "o.png", "--time", "1e9"}, {"--shots"},
+    };
+    for (const std::vector<std::string>& args : runs) {
+        std::string err;
+        EXPECT_EQ(test::runProgram(args, {"DISPLAY=:9999"}, 20, &err), kUsageExitStatus) << args[0];
+        EXPECT_NE(err.find("Usage: mervok"), std::string::npos) << err;
+        EXPECT_NE(err.find(parse(args).error), std::string::npos) << err;
+    }
 }
 
 }  // namespace

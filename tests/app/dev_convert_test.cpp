@@ -49,13 +49,11 @@ TEST(DevConvert, CommandLineOptions) {
         {"mervok", "--time", "3", "--render", "show.zul.json", "out.png", "--screen", "1", "--size", "640x360"});
     EXPECT_EQ(r.renderShow, "show.zul.json");
     EXPECT_EQ(r.renderOut, "out.png");
-    EXPECT_EQ(r.renderTime, "3");
-    EXPECT_EQ(r.renderScreen, "1");
-    EXPECT_EQ(r.renderSize, "640x360");
+    EXPECT_EQ(r.renderSeconds, 3);
+    EXPECT_EQ(r.renderScreen, 1);
+    EXPECT_EQ(r.renderWidth, 640);
+    EXPECT_EQ(r.renderHeight, 360);
     EXPECT_TRUE(r.toolMode());
-    // Without both of their values the tools are not selected.
-    EXPECT_FALSE(parseCommandLine({"mervok", "--render", "show.zul.json"}).toolMode());
-    EXPECT_FALSE(parseCommandLine({"mervok", "--convert", "in.zul.json"}).toolMode());
 }
 
 TEST(DevConvert, ConvertReproducesAShowFileByteForByte) {
@@ -118,13 +116,15 @@ TEST(DevConvert, RenderRefusesBadOptions) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     test::TempDir dir;
     const std::string show = test::fixturePath("render_show.zul.json");
-    const std::vector<std::vector<std::string>> bad = {
-        {"--screen", "3"}, {"--screen", "-1"}, {"--time", "soon"}, {"--size", "200"}, {"--size", "0x10"}};
-    for (const std::vector<std::string>& extra : bad) {
+    // A screen the show does not have: 1; values that are not clean numbers: the usage, 2.
+    const std::vector<std::pair<std::vector<std::string>, int>> bad = {
+        {{"--screen", "3"}, 1}, {{"--screen", "-1"}, 2}, {{"--time", "soon"}, 2}, {{"--size", "200"}, 2},
+        {{"--size", "0x10"}, 2}};
+    for (const auto& [extra, status] : bad) {
         std::vector<std::string> args = {"--render", show, dir.str() + "x.png"};
         args.insert(args.end(), extra.begin(), extra.end());
         std::string err;
-        EXPECT_EQ(test::runProgram(args, {}, 60, &err), 1) << extra[0] << " " << extra[1];
+        EXPECT_EQ(test::runProgram(args, {}, 60, &err), status) << extra[0] << " " << extra[1];
         EXPECT_FALSE(err.empty());
         EXPECT_FALSE(std::filesystem::exists(dir.path / "x.png"));
     }
