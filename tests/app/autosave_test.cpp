@@ -63,7 +63,8 @@ TEST(Autosave, WrittenWhenTheProgramEndsAndOpenedAtTheNextStart) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     ASSERT_TRUE(doc.is_object()) << text.substr(0, 200);
     EXPECT_EQ(doc["app"], "Mervok Visual Engine");
-    EXPECT_FALSE(fs::exists(autosave + ".saving"));
+    for (const auto& e : fs::directory_iterator(dataDir))  // no temporary file of the save is left
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
     // Without an autosave the program started on the welcome demo.
     EXPECT_EQ(doc["name"], "Welcome");
     EXPECT_EQ(doc["columnNames"], nlohmann::json({"Plasma", "City", "Space", "Fire", "", "", "", ""}));
