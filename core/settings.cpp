@@ -17,7 +17,9 @@ void loadSettingsFrom(App& app, const std::string& path, int month, int day) {
     bool season = christmasSeason(month, day);
     app.christmas = season;
     std::string text;
-    if (path.empty() || !readFile(path, &text)) return;
+    // The file holds two flags; one far larger is not ours, and parsing it could take gigabytes.
+    constexpr size_t kMaxSettingsBytes = 64 << 10;
+    if (path.empty() || !readFile(path, &text) || text.size() > kMaxSettingsBytes) return;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return;
     auto flag = [&](const char* key) {

@@ -27,8 +27,10 @@ TEST(Settings, FileCases) {
         int month, day;
         bool easy, christmas;
     };
+    const std::string huge = R"({"easy": false, "pad": ")" + std::string(70000, 'x') + "\"}";
     const Row rows[] = {
         {"missing file in season", nullptr, 12, 24, true, true},
+        {"far too large to be a settings file", huge.c_str(), 12, 24, true, true},
         {"missing file out of season", nullptr, 7, 1, true, false},
         {"both keys", R"({"easy": false, "christmas": false})", 12, 24, false, false},
         {"file says true out of season", R"({"easy": true, "christmas": true})", 11, 9, true, false},
