@@ -51,10 +51,10 @@ TEST_F(Journey, ProLiveTilesColumnsTempoBlackoutAndAGrowingDeck) {
     EXPECT_EQ(show.value("columns", 0), 9) << "one column added to the eight";
     EXPECT_EQ(layers[0]["clips"][1].value("generator", ""), "Neon grid");
     EXPECT_EQ(layers[1]["clips"][1].value("generator", ""), "Neon city");
-    // Key 2 fired column 2 on both layers; three taps half a second (and a key's frames) apart.
+    // Key 2 fired column 2 on both layers; three taps 0.3 s (and a key's two frames) apart.
     EXPECT_EQ(layers[0].value("active", -1), 1);
     EXPECT_EQ(layers[1].value("active", -1), 1);
-    EXPECT_NEAR(show.value("bpm", 0.0), 60 / (0.5 + 2.0 / 60), 1.5);
+    EXPECT_NEAR(show.value("bpm", 0.0), 60 / (0.3 + 2.0 / 60), 1.5);
 }
 
 }  // namespace
