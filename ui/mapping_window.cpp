@@ -67,6 +67,7 @@ void screenChooser(App& app) {
         }
         ImGui::EndCombo();
     }
+    spot(app, "screen");
     tip("The output screen you are editing. Each screen is one projector or display.");
 }
 
@@ -85,6 +86,7 @@ void displayChooser(App& app, Screen& screen, const std::vector<Monitor>& displa
         }
         ImGui::EndCombo();
     }
+    spot(app, "mon");
     tip("Which display or projector this screen fills");
 }
 

@@ -77,20 +77,35 @@ TEST_F(MappingScript, EasyStageTakesMediaOnAShapeAndTheChristmasScene) {
     for (const char* spot : {"ezaddshape", "slice:0", "displays", "draw", "drawm", "trace", "pointsmode", "undo"})
         EXPECT_TRUE(spots.contains(spot)) << spot;
     // Pro-only controls are not drawn.
-    for (const char* spot : {"addslice", "addscreen", "inputstage", "loadphoto"}) EXPECT_FALSE(spots.contains(spot)) << spot;
+    for (const char* spot : {"addslice", "addscreen", "rmscreen", "inputstage", "loadphoto"})
+        EXPECT_FALSE(spots.contains(spot)) << spot;
 
     // The picture went to the shape under the pointer, not to the stage photo.
-    const json saved = show("easy.zul.json");
-    const json& first = saved["screens"][0];
+    const json copied = show("copied.zul.json");
+    const json& first = copied["screens"][0];
     EXPECT_EQ(first.value("photo", "?"), "");
     const int layer = first["slices"][0].value("source", -1);
     ASSERT_GE(layer, 0);
-    ASSERT_LT(layer, static_cast<int>(saved["layers"].size()));
-    EXPECT_NE(saved["layers"][layer].dump().find("stage.png"), std::string::npos);
-    // The Christmas scene's six shapes follow it; removing the selected last one is undone.
-    ASSERT_EQ(first["slices"].size(), 7u);
-    EXPECT_EQ(show("removed.zul.json")["screens"][0]["slices"].size(), 6u);
-    EXPECT_EQ(names("undone.zul.json"), names("easy.zul.json"));
+    ASSERT_LT(layer, static_cast<int>(copied["layers"].size()));
+    EXPECT_NE(copied["layers"][layer].dump().find("stage.png"), std::string::npos);
+    // Ctrl+D copied the shape; removing the selected copy is undone.
+    EXPECT_EQ(names("copied.zul.json"), (Names{{"Slice 1", "Slice 1 copy"}}));
+    EXPECT_EQ(names("removed.zul.json"), (Names{{"Slice 1"}}));
+    EXPECT_EQ(names("undone.zul.json"), (Names{{"Slice 1", "Slice 1 copy"}}));
+
+    // An output added on the free display from the Displays popup is selected: the Easy header then
+    // offers the screen chooser, and the Christmas scene lands on that screen.
+    const json screens = show("christmas.zul.json")["screens"];
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[1].value("name", ""), "Screen 2");
+    EXPECT_EQ(screens[1].value("monitor", -2), 0);
+    EXPECT_EQ(screens[0]["slices"].size(), 2u);
+    EXPECT_EQ(screens[1]["slices"].size(), 7u);
+    EXPECT_TRUE(spots.contains("screen"));
+    bool toldWhere = false;
+    for (const json& said : run.report["messages"])
+        toldWhere = toldWhere || said.get<std::string>().rfind("Screen 2 is on display ", 0) == 0;
+    EXPECT_TRUE(toldWhere);
 }
 
 }  // namespace
