@@ -31,12 +31,7 @@ static void generatorTile(App& app, int index, float tileW, float tileH) {
     spot(app, "gen:" + name);
     const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddRectFilled(a, b, IM_COL32(22, 26, 34, 255), 6 * S);
-    if (const GLname thumb = app.engine.genThumb(index)) {
-        dl->AddImageRounded(static_cast<ImTextureID>(thumb), a, b, ImVec2(0, 1), ImVec2(1, 0), IM_COL32_WHITE, 6 * S);
-    } else {
-        spinner(dl, ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), 9 * S, uiTime(), kMutedU);
-    }
+    generatorThumbnail(app, dl, index, a, b, 9 * S);
     if (ImGui::IsItemHovered()) {
         dl->AddRect(a, b, kTealU, 6 * S, 1.5f * S);
         if (ImGui::IsItemHovered(ImGuiHoveredFlags_DelayNormal))

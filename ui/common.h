@@ -96,6 +96,9 @@ bool iconButton(const char* id, int icon, const char* label = nullptr, bool fill
                 const Rgba& colour = Rgba{}, const char* tooltip = nullptr);
 // A breathing busy arc; thickness <= 0 picks one from the radius.
 void spinner(ImDrawList* dl, const ImVec2& c, float radius, float time, uint32_t colour, float thickness = 0);
+// A generator's tile from a to b: its thumbnail, rounded, on the dark tile colour, or a spinner of
+// `spinnerRadius` while the thumbnail is not drawn yet.
+void generatorThumbnail(App& app, ImDrawList* dl, int index, const ImVec2& a, const ImVec2& b, float spinnerRadius);
 
 // Begins a dockable editor window and records the centre of its tab as "tab:<title>" while it is
 // docked among others. End() follows whatever it returns.

@@ -2,6 +2,8 @@
 // properties share with it. Main thread.
 #pragma once
 
+#include <string>
+
 namespace zul {
 struct App;
 struct Screen;
@@ -23,5 +25,9 @@ void shapeExtras(Slice& slice);
 void shapeColour(Slice& slice);
 // The modal "Take a photo".
 void cameraPopup(App& app, Screen& screen);
+// The popup's Capture: writes the camera's last frame (cameraFrame, cameraWidth x cameraHeight)
+// into the photos folder of `dataDir` and makes it the screen's photo, saying so; a photo that
+// cannot be written leaves the screen's photo as it was and says why. True when written.
+bool capturePhoto(App& app, Screen& screen, const std::string& dataDir);
 
 }  // namespace zul::ui

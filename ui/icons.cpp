@@ -1,5 +1,5 @@
-// ui/icons.cpp: the 27 vector icons (lines and filled shapes, no textures), the icon button and the
-// busy spinner. Main thread, inside a Dear ImGui frame.
+// ui/icons.cpp: the 27 vector icons (lines and filled shapes, no textures), the icon button, the
+// busy spinner and the generator thumbnail tile. Main thread, inside a Dear ImGui frame.
 #include <imgui.h>
 
 #include <algorithm>
@@ -237,6 +237,15 @@ void spinner(ImDrawList* dl, const ImVec2& c, float radius, float time, uint32_t
         dl->PathLineTo(ImVec2(c.x + radius * std::cos(a), c.y + radius * std::sin(a)));
     }
     dl->PathStroke(colour, thickness > 0 ? thickness : std::max(0.22f * radius, 2.0f));
+}
+
+void generatorThumbnail(App& app, ImDrawList* dl, int index, const ImVec2& a, const ImVec2& b, float spinnerRadius) {
+    dl->AddRectFilled(a, b, IM_COL32(22, 26, 34, 255), 6 * S);
+    if (const GLname thumb = app.engine.genThumb(index)) {
+        dl->AddImageRounded(static_cast<ImTextureID>(thumb), a, b, ImVec2(0, 1), ImVec2(1, 0), IM_COL32_WHITE, 6 * S);
+    } else {
+        spinner(dl, ImVec2((a.x + b.x) / 2, (a.y + b.y) / 2), spinnerRadius, uiTime(), kMutedU);
+    }
 }
 
 }  // namespace zul::ui
