@@ -10,6 +10,7 @@
 #include "core/dialogs.h"
 #include "mapping/warp_grid.h"
 #include "media/photo_file.h"
+#include "ui/canvas_tools.h"
 #include "ui/common.h"
 #include "ui/easy_panel.h"
 #include "ui/easy_tabs.h"
@@ -85,6 +86,8 @@ static void stagePhoto(App& app, Screen& screen) {
     ImGui::SameLine();
     if (iconButton("eztake", IconEye, "Take...")) ImGui::OpenPopup(kTakePhoto);
     if (!screen.photo.empty()) {
+        ImGui::SameLine();
+        if (iconButton("eztrace", IconWand, "Trace")) startTrace(app, screen, false);
         ImGui::SetNextItemWidth(-FLT_MIN);
         ImGui::SliderFloat("##ezphoto", &screen.photoOpacity, 0, 1, "Photo %.2f");
         if (iconButton("ezclear", IconTrash, "Remove photo")) screen.photo.clear();

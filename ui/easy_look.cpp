@@ -26,6 +26,7 @@ void shapeColour(Slice& slice) {
     }
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::SliderFloat("##contrast", &slice.contrast, 0, 2, "Contrast %.2f");
+    if (gApp) spot(*gApp, "ez:contrast");
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::SliderFloat("##sat", &slice.saturation, 0, 2, "Colour %.2f");
 }
