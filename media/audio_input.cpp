@@ -201,8 +201,8 @@ bool AudioInput::start(int index, std::string* err) {
     const char* openFailure = system ? "System sound capture is not available" : "Could not open this input";
 
     pa_threaded_mainloop_lock(st.loop);
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, kAudioRate, 1};
-    st.stream = pa_stream_new(st.context, "Visuals listening", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kAudioRate, 1};
+    st.stream = pa_stream_new(st.context, "Visuals listening", &format, nullptr);
     bool open = false, started = false;
     if (st.stream) {
         st.broken = false;
@@ -210,7 +210,7 @@ bool AudioInput::start(int index, std::string* err) {
         pa_stream_set_read_callback(st.stream, streamRead, this);
         pa_buffer_attr attr;
         std::memset(&attr, 0xff, sizeof attr);  // every field: the server's choice
-        attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragment, &spec));
+        attr.fragsize = static_cast<uint32_t>(pa_usec_to_bytes(kFragment, &format));
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
         if (pa_stream_connect_record(st.stream, source, &attr, flags) >= 0) {
             waitUntil(st.loop, [&] {

@@ -155,10 +155,10 @@ double recordMonitor(const test::TempDir& dir, double seconds, Drive drive) {
 TEST(SoundOutput, PlayingVideoIsHeardAtItsVolume) {
     test::PulseTestServer server;
     ASSERT_TRUE(server.ok) << server.failure;
-    test::VideoSpec spec;
-    spec.seconds = 20;
+    test::VideoSpec clip;
+    clip.seconds = 20;
     std::string log;
-    const std::string path = test::testVideo(spec, &log);
+    const std::string path = test::testVideo(clip, &log);
     ASSERT_FALSE(path.empty()) << log;
     VideoPlayer p;
     ASSERT_TRUE(p.open(path, nullptr));
