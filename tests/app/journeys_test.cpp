@@ -29,6 +29,12 @@ struct Journey : ::testing::Test {
         return run.status == 0;
     }
     bool shows(const std::string& spot) const { return run.report["spots"].contains(spot); }
+    bool stepPassed(const std::string& stepText) const {
+        const json step = json::parse(stepText);
+        for (const json& s : run.report["steps"])
+            if (s["step"] == step) return s.value("ok", false);
+        return false;
+    }
     bool shot(const std::string& name) const { return std::filesystem::exists(dir.path / "out" / name); }
 };
 
@@ -43,7 +49,11 @@ TEST_F(Journey, FreshStartShowsTheWelcomeDemoInEasyMode) {
 
 TEST_F(Journey, ProLiveTilesColumnsTempoBlackoutAndAGrowingDeck) {
     ASSERT_TRUE(travel("11_pro_live"));
-    EXPECT_TRUE(shows("preview:BLACKOUT"));  // while B was on, at the shot
+    // The report keeps the spots of the last frame only, drawn after B went off again: the
+    // pointer's move to the word proves it was on the preview while B was on.
+    EXPECT_TRUE(stepPassed(R"({"move": "preview:BLACKOUT"})"));
+    EXPECT_FALSE(shows("preview:BLACKOUT"));
+    EXPECT_TRUE(shot("blackout.png"));
     const json show = test::savedShow(dir, "live.zul.json");
     ASSERT_TRUE(show.is_object());
     const json& layers = show["layers"];
