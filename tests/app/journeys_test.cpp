@@ -1,42 +1,12 @@
 // First-user journeys, end to end: each a self-test script through the real editor
 // (tests/app/scripts/journeys), checked by its report, its saved show and its shots.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "tests/support/script_run.h"
+#include "tests/app/journey_fixture.h"
 
 namespace zul {
 namespace {
 
 using nlohmann::json;
-
-struct Journey : ::testing::Test {
-    test::TempDir dir;
-    test::ScriptRun run;
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    }
-    // Runs journeys/NAME.json; true when every step passed.
-    bool travel(const std::string& name, const std::map<std::string, std::string>& placeholders = {}) {
-        // A journey draws many frames of full-size generators: on a loaded software driver that
-        // takes minutes.
-        run = test::runScript(dir, "journeys/" + name + ".json", placeholders, {}, 280);
-        EXPECT_TRUE(run.report.is_object()) << run.err;
-        EXPECT_EQ(run.status, 0) << run.report.dump(1);
-        return run.status == 0;
-    }
-    bool shows(const std::string& spot) const { return run.report["spots"].contains(spot); }
-    bool stepPassed(const std::string& stepText) const {
-        const json step = json::parse(stepText);
-        for (const json& s : run.report["steps"])
-            if (s["step"] == step) return s.value("ok", false);
-        return false;
-    }
-    bool shot(const std::string& name) const { return std::filesystem::exists(dir.path / "out" / name); }
-};
+using test::Journey;
 
 TEST_F(Journey, FreshStartShowsTheWelcomeDemoInEasyMode) {
     ASSERT_TRUE(travel("01_fresh_start"));

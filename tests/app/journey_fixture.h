@@ -1,0 +1,74 @@
+// tests/app/journey_fixture.h: the fixture of the first-user journeys: runs a script of
+// tests/app/scripts/journeys through build/mervok and answers questions about its report.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tests/support/script_run.h"
+
+namespace zul::test {
+
+struct Journey : ::testing::Test {
+    TempDir dir;
+    ScriptRun run;
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    }
+    // Runs journeys/NAME.json; true when every step passed.
+    bool travel(const std::string& name, const std::map<std::string, std::string>& placeholders = {}) {
+        // A journey draws many frames of full-size generators: on a loaded software driver that
+        // takes minutes.
+        run = runScript(dir, "journeys/" + name + ".json", placeholders, {}, 280);
+        EXPECT_TRUE(run.report.is_object()) << run.err;
+        EXPECT_EQ(run.status, 0) << run.report.dump(1);
+        return run.status == 0;
+    }
+    // True when the last frame drew this spot.
+    bool shows(const std::string& spot) const { return run.report["spots"].contains(spot); }
+    // True when a step equal to this JSON text ran and passed.
+    bool stepPassed(const std::string& stepText) const {
+        const nlohmann::json step = nlohmann::json::parse(stepText);
+        for (const nlohmann::json& s : run.report["steps"])
+            if (s["step"] == step) return s.value("ok", false);
+        return false;
+    }
+    bool said(const std::string& text) const { return test::said(run, text); }
+    bool shot(const std::string& name) const { return std::filesystem::exists(dir.path / "out" / name); }
+    // A show the journey saved under its folder, parsed (null when missing).
+    nlohmann::json saved(const std::string& name) const { return savedShow(dir, name); }
+};
+
+// The slices of a saved show's first screen (an empty list when there are none).
+inline nlohmann::json slicesOf(const nlohmann::json& show) {
+    if (!show.is_object() || !show["screens"].is_array() || show["screens"].empty()) return nlohmann::json::array();
+    const nlohmann::json& slices = show["screens"][0]["slices"];
+    return slices.is_array() ? slices : nlohmann::json::array();
+}
+
+// The first slice of the first screen with this name (null when none).
+inline nlohmann::json sliceNamed(const nlohmann::json& show, const std::string& name) {
+    for (const nlohmann::json& slice : slicesOf(show))
+        if (slice.value("name", "") == name) return slice;
+    return nullptr;
+}
+
+// The layer a slice shows (null for the composition or a source out of range).
+inline nlohmann::json layerOf(const nlohmann::json& show, const nlohmann::json& slice) {
+    const int source = slice.is_object() ? slice.value("source", -1) : -1;
+    if (source < 0 || !show.is_object() || source >= static_cast<int>(show["layers"].size())) return nullptr;
+    return show["layers"][source];
+}
+
+// The clip a layer plays (null when none).
+inline nlohmann::json playingClip(const nlohmann::json& layer) {
+    const int active = layer.is_object() ? layer.value("active", -1) : -1;
+    if (active < 0 || active >= static_cast<int>(layer["clips"].size())) return nullptr;
+    return layer["clips"][active];
+}
+
+}  // namespace zul::test
