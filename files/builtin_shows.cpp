@@ -65,7 +65,7 @@ void addChristmasScene(App& app) {
         std::array<float, 4> rect;  // x0, y0, x1, y1 in output coordinates
         const char* shape;
     };
-    const std::array<Row, 6> rows{{
+    const std::array<Row, kChristmasShapes> rows{{
         {"Snowfall", 62, {0, 0, 1, 1}, "Rectangle"},
         {"Fairy lights", 63, {0, 0, 1, 0.24f}, "Rectangle"},
         {"Baubles", 65, {0.36f, 0.16f, 0.64f, 0.5f}, "Rectangle"},

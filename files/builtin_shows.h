@@ -8,7 +8,8 @@ struct App;
 void demoShow(App& app);
 // Replaces the show with the Christmas show.
 void christmasShow(App& app);
-// Adds the six Christmas shapes to the current show.
+// Adds the six Christmas shapes, each with a layer of its own, to the edited screen.
+inline constexpr int kChristmasShapes = 6;
 void addChristmasScene(App& app);
 
 }  // namespace zul

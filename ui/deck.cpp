@@ -19,6 +19,7 @@
 #include "ui/deck_actions.h"
 #include "ui/main_window.h"
 #include "ui/windows.h"
+#include "ui/show_room.h"
 
 namespace zul::ui {
 
@@ -204,7 +205,7 @@ void rowHead(App& app, int i, const ImVec2& p0, DeckFrame& frame) {
     const ImRect head(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     if (ImGui::BeginDragDropTargetCustom(head, ImGui::GetID("##head"))) {
         const int fx = payloadIndex(ImGui::AcceptDragDropPayload("ZUL_FX"), static_cast<int>(fxLibrary().size()));
-        if (fx >= 0) layer.effects.push_back(app.engine.newFx(fx));
+        if (fx >= 0 && roomForEffect(app, layer.effects)) layer.effects.push_back(app.engine.newFx(fx));
         ImGui::EndDragDropTarget();
     }
 }
@@ -342,7 +343,7 @@ void cellDrops(App& app, int i, int c, DeckFrame& frame) {
         engine.trigger(i, c);
     }
     const int fx = payloadIndex(ImGui::AcceptDragDropPayload("ZUL_FX"), static_cast<int>(fxLibrary().size()));
-    if (fx >= 0) clip.effects.push_back(engine.newFx(fx));
+    if (fx >= 0 && roomForEffect(app, clip.effects)) clip.effects.push_back(engine.newFx(fx));
     if (const ImGuiPayload* moved = ImGui::AcceptDragDropPayload("ZUL_CLIP")) {
         if (moved->DataSize == static_cast<int>(2 * sizeof(int))) {
             const int* from = static_cast<const int*>(moved->Data);
@@ -431,7 +432,7 @@ void drawDeck(App& app) {
     applyLayerAction(app, frame.actionLayer, frame.action);
 
     ImGui::SetCursorScreenPos(ImVec2(origin.x, top + count * rowPitch));
-    if (iconButton("addlayer", IconPlus, "Add layer")) addLayerOnTop(engine);
+    if (iconButton("addlayer", IconPlus, "Add layer") && roomForLayers(app, 1)) addLayerOnTop(engine);
     ImGui::EndChild();
     ImGui::End();
 }

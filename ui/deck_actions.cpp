@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/app.h"
+#include "files/show_limits.h"
 
 namespace zul::ui {
 
@@ -64,7 +65,7 @@ bool layerActionAllowed(const App& app, int index, LayerAction action) {
     switch (action) {
         case LayerUp: return index < count - 1;
         case LayerDown: return index > 0;
-        case LayerDuplicate: return true;
+        case LayerDuplicate: return count < kMaxLayers;  // a copy must not make the show unopenable
         case LayerDelete: return count > 1;
         case LayerNone: break;
     }

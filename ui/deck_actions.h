@@ -33,7 +33,8 @@ void clearSlot(Engine& engine, int layer, int column);
 
 enum LayerAction { LayerNone, LayerUp, LayerDown, LayerDuplicate, LayerDelete };
 // Whether the action can be applied to layer `index`: "up" unless it is the last of the list (the
-// top row), "down" unless it is the first, "delete" while more than one layer is left.
+// top row), "down" unless it is the first, "duplicate" while the show has room for another layer,
+// "delete" while more than one layer is left.
 bool layerActionAllowed(const App& app, int index, LayerAction action);
 // Applies an allowed action; false when it is not allowed. Slices that show a layer alone and the
 // selected layer keep following the same layer as it moves; a copy is put right above its

@@ -9,6 +9,7 @@
 #include "ui/common.h"
 #include "ui/mapping_actions.h"
 #include "ui/mapping_window.h"
+#include "ui/show_room.h"
 
 namespace zul::ui {
 
@@ -68,7 +69,7 @@ bool everyDisplay(App& app, const std::vector<Monitor>& displays) {
         const std::string names = screensOn(screens, i);
         if (!names.empty()) {
             ImGui::TextColored(vec4(kGold), "%s", names.c_str());
-        } else if (iconButton("add", IconPlus, "Add an output here") && !added) {
+        } else if (iconButton("add", IconPlus, "Add an output here") && !added && roomForScreens(app, 1)) {
             const Screen& screen = addScreenOn(screens, i);
             app.editScreen = static_cast<int>(screens.size()) - 1;
             app.editSlice = 0;
@@ -101,11 +102,13 @@ bool displaysPopup(App& app, const std::vector<Monitor>& displays) {
     ImGui::SameLine();
     if (iconButton("everyproj", IconDisplay, "An output on every free projector")) {
         const int editor = app.window ? app.outputs.editorMonitor(app.window) : -1;
-        const int n = addOutputsOnFreeDisplays(app.outputs.screens, displays, editor);
+        const int n = roomForScreens(app, freeDisplays(app.outputs.screens, displays, editor))
+                          ? addOutputsOnFreeDisplays(app.outputs.screens, displays, editor)
+                          : -1;
         if (n >= 1) {
             app.say(std::to_string(n) + " outputs added");
             added = true;
-        } else {
+        } else if (n == 0) {
             app.say("Every projector already has an output");
         }
     }

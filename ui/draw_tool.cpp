@@ -13,11 +13,13 @@
 #include "mapping/slice_geometry.h"
 #include "ui/canvas_tools.h"
 #include "ui/common.h"
+#include "ui/show_room.h"
 
 namespace zul::ui {
 
 void finishDrawing(App& app, Screen& screen) {
-    if (app.drawnPoints.size() >= 6) addShapedSlice(app, screen, app.drawnPoints, app.drawMask, "Drawn");
+    if (app.drawnPoints.size() >= 6 && roomForShapedSlice(app, screen, app.drawMask))
+        addShapedSlice(app, screen, app.drawnPoints, app.drawMask, "Drawn");
     app.drawing = false;
     app.drawnPoints.clear();
 }

@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "engine/effects.h"
 #include "ui/common.h"
+#include "ui/show_room.h"
 
 namespace zul::ui {
 
@@ -17,7 +18,8 @@ void effectMenu(App& app, std::vector<FxSlot>& chain) {
     for (const std::string& group : fxGroups()) {
         if (!ImGui::BeginMenu(group.c_str())) continue;
         for (int i = 0; i < static_cast<int>(lib.size()); ++i)
-            if (lib[i].group == group && ImGui::MenuItem(lib[i].name.c_str())) chain.push_back(app.engine.newFx(i));
+            if (lib[i].group == group && ImGui::MenuItem(lib[i].name.c_str()) && roomForEffect(app, chain))
+                chain.push_back(app.engine.newFx(i));
         ImGui::EndMenu();
     }
 }
@@ -47,7 +49,8 @@ static void acceptEffectDrop(App& app, std::vector<FxSlot>& chain) {
     if (!ImGui::BeginDragDropTarget()) return;
     if (const ImGuiPayload* pl = ImGui::AcceptDragDropPayload("ZUL_FX")) {
         const int index = *static_cast<const int*>(pl->Data);
-        if (index >= 0 && index < static_cast<int>(fxLibrary().size())) chain.push_back(app.engine.newFx(index));
+        if (index >= 0 && index < static_cast<int>(fxLibrary().size()) && roomForEffect(app, chain))
+            chain.push_back(app.engine.newFx(index));
     }
     ImGui::EndDragDropTarget();
 }
@@ -74,7 +77,8 @@ void effectChain(App& app, std::vector<FxSlot>& chain, const char* id) {
         ImGui::SameLine(contentRight() - ImGui::GetWindowPos().x - 78 * S);
         if (iconButton("up", IconUp, nullptr, false, Rgba{}, "Move up")) actionSlot = i, action = ChainMoveUp;
         ImGui::SameLine(0, 2 * S);
-        if (iconButton("dup", IconCopy, nullptr, false, Rgba{}, "Duplicate")) actionSlot = i, action = ChainDuplicate;
+        if (iconButton("dup", IconCopy, nullptr, false, Rgba{}, "Duplicate") && roomForEffect(app, chain))
+            actionSlot = i, action = ChainDuplicate;
         ImGui::SameLine(0, 2 * S);
         if (iconButton("x", IconTrash, nullptr, false, Rgba{}, "Remove")) actionSlot = i, action = ChainRemove;
         if (open) {

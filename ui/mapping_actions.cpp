@@ -60,11 +60,21 @@ Screen& addScreenOn(std::vector<Screen>& screens, int monitor) {
     return screens.back();
 }
 
+static bool freeDisplay(const std::vector<Screen>& screens, int index, int editorDisplay) {
+    return index != editorDisplay && !displayUsed(screens, index);
+}
+
+int freeDisplays(const std::vector<Screen>& screens, const std::vector<Monitor>& displays, int editorDisplay) {
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(displays.size()); ++i) n += freeDisplay(screens, i, editorDisplay);
+    return n;
+}
+
 int addOutputsOnFreeDisplays(std::vector<Screen>& screens, const std::vector<Monitor>& displays,
                              int editorDisplay) {
     int added = 0;
     for (int i = 0; i < static_cast<int>(displays.size()); ++i) {
-        if (i == editorDisplay || displayUsed(screens, i)) continue;
+        if (!freeDisplay(screens, i, editorDisplay)) continue;
         addScreenOn(screens, i);
         ++added;
     }

@@ -34,6 +34,8 @@ CanvasSize canvasSize(float availW, float availH, float panel, float aspect, flo
 bool displayUsed(const std::vector<Screen>& screens, int index);
 // Appends "Screen <n>" (n = the new number of screens) on display `monitor`.
 Screen& addScreenOn(std::vector<Screen>& screens, int monitor);
+// How many displays are not `editorDisplay` and have no screen yet.
+int freeDisplays(const std::vector<Screen>& screens, const std::vector<Monitor>& displays, int editorDisplay);
 // One new screen on every display that is not `editorDisplay` and has none yet; how many were added.
 int addOutputsOnFreeDisplays(std::vector<Screen>& screens, const std::vector<Monitor>& displays,
                              int editorDisplay);

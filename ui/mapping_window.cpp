@@ -25,6 +25,7 @@
 #include "ui/mapping_actions.h"
 #include "ui/mapping_canvas.h"
 #include "ui/mapping_window.h"
+#include "ui/show_room.h"
 #include "ui/windows.h"
 
 namespace zul::ui {
@@ -107,7 +108,8 @@ bool header(App& app, const std::vector<Monitor>& displays) {
         ImGui::TextColored(vec4(kMuted), "Projector");
     } else {
         flow(buttonWidth("Screen"));
-        if (iconButton("addscreen", IconPlus, "Screen", false, kClear, "Add another output screen")) {
+        if (iconButton("addscreen", IconPlus, "Screen", false, kClear, "Add another output screen") &&
+            roomForScreens(app, 1)) {
             app.outputs.addScreen();
             app.editScreen = static_cast<int>(screens.size()) - 1;
             app.editSlice = 0;
@@ -192,8 +194,10 @@ void addShapePopup(App& app, Screen& screen) {
     heading("CHRISTMAS");
     if (iconButton("ezxmas", IconWand, "Add the Christmas scene", true, kXmasColour,
                    "Snowfall, fairy lights, baubles, a tree, a wreath and gifts, each its own shape")) {
-        addChristmasScene(app);
-        app.say("Christmas scene added. Drag each shape onto your surfaces.");
+        if (roomForChristmasScene(app)) {
+            addChristmasScene(app);
+            app.say("Christmas scene added. Drag each shape onto your surfaces.");
+        }
         ImGui::CloseCurrentPopup();
     }
     const ShapePreset* chosen = nullptr;
@@ -210,7 +214,8 @@ void addShapePopup(App& app, Screen& screen) {
         }
     }
     if (chosen) {
-        if (Slice* added = addShape(app, screen, *chosen)) {
+        Slice* added = roomForShapes(app, screen, 1) ? addShape(app, screen, *chosen) : nullptr;
+        if (added) {
             app.editSlice = sliceCount(screen) - 1;
             clearPointSelections(app);
             app.say(added->name + " added. Drag its corners onto your surface.");
@@ -222,7 +227,9 @@ void addShapePopup(App& app, Screen& screen) {
 }
 
 void duplicate(App& app, Screen& screen) {
+    if (!roomForSlices(app, screen, 1)) return;
     if (app.easy) {
+        if (!roomForLayers(app, 1)) return;
         duplicateShape(app, screen, app.editSlice);
     } else if (!duplicateSlice(screen, app.editSlice)) {
         return;
@@ -240,7 +247,8 @@ bool sliceButtons(App& app, Screen& screen) {
         addShapePopup(app, screen);
     } else {
         flow(buttonWidth("Slice"));
-        if (iconButton("addslice", IconPlus, "Slice", false, kClear, "Add a rectangle slice")) {
+        if (iconButton("addslice", IconPlus, "Slice", false, kClear, "Add a rectangle slice") &&
+            roomForSlices(app, screen, 1)) {
             addRectSlice(screen);
             app.editSlice = sliceCount(screen) - 1;
             app.selectedPoints.clear();

@@ -21,6 +21,7 @@
 #include "ui/common.h"
 #include "ui/device_popups.h"
 #include "ui/main_window.h"
+#include "ui/show_room.h"
 #include "ui/windows.h"
 
 namespace zul::ui {
@@ -138,7 +139,7 @@ static void showMenu(App& app) {
         app.say("Christmas scene ready. Turn on audio to make the lights dance.");
     }
     spot(app, "menu:christmas");
-    if (menuItem(app, "Add the Christmas scene to this show")) {
+    if (menuItem(app, "Add the Christmas scene to this show") && roomForChristmasScene(app)) {
         addChristmasScene(app);
         app.say("Christmas shapes added on top of your show");
     }

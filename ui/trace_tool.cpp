@@ -12,6 +12,7 @@
 #include "mapping/shaped_slice.h"
 #include "ui/canvas_tools.h"
 #include "ui/common.h"
+#include "ui/show_room.h"
 
 namespace zul::ui {
 
@@ -21,7 +22,7 @@ namespace {
 std::string failedPhoto;
 
 void makeTracedShape(App& app, Screen& screen) {
-    if (app.tracedOutline.size() < 6) return;
+    if (app.tracedOutline.size() < 6 || !roomForShapedSlice(app, screen, app.traceMask)) return;
     addShapedSlice(app, screen, app.tracedOutline, app.traceMask, "Traced");
     app.traceMarks.clear();
     app.tracedOutline.clear();

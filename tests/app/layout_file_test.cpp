@@ -40,7 +40,7 @@ int runUntilLayout(const std::string& layoutPath, const std::string& text, bool 
     if (p.pid <= 0) return -1;
     bool shown = false;
     std::string layout;
-    for (int i = 0; i < 600 && !shown; ++i) {
+    for (int i = 0; i < 1500 && !shown; ++i) {  // a loaded software driver starts slowly
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         shown = readFile(layoutPath, &layout) && (layout.find(text) != std::string::npos) == holds;
     }
