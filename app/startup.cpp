@@ -210,7 +210,8 @@ int runApp(int argc, char** argv) {
     if (cl.software) selectSoftwareGL();
     if (tool) {
         answerDialogsFromQueue();
-        keepSettingsFile();
+        // A self-test's look and mode switches land in its own folder, where its test reads them.
+        keepSettingsFile(cl.selftest.empty() ? std::string() : cl.selftest + "/settings.json");
     }
     installCloseSignals();
     if (!startWindowSystem()) return fail(kWindowSystemMessage);

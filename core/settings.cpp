@@ -49,11 +49,15 @@ void loadSettings(App& app) {
 }
 
 static bool gSettingsKept = false;
+static std::string gSettingsInstead;
 
-void keepSettingsFile() { gSettingsKept = true; }
+void keepSettingsFile(const std::string& instead) {
+    gSettingsKept = true;
+    gSettingsInstead = instead;
+}
 
 bool saveSettings(const App& app, std::string* err) {
-    if (gSettingsKept) return true;
+    if (gSettingsKept) return gSettingsInstead.empty() || saveSettingsTo(app, gSettingsInstead, err);
     std::string path;
     if (!dataFile(appDataDir(), kSettingsName, &path, err)) return false;
     return saveSettingsTo(app, path, err);

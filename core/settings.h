@@ -15,9 +15,10 @@ bool christmasSeason(int month, int day);
 // Sets `christmas` from today's date, then reads the settings file.
 void loadSettings(App& app);
 bool saveSettings(const App& app, std::string* err = nullptr);
-// Tool runs: from now on saveSettings leaves the user's file alone (and succeeds); a run's mode
-// switches are not the user's preferences.
-void keepSettingsFile();
+// Tool runs: from now on saveSettings leaves the user's file alone; a run's mode switches are not
+// the user's preferences. They go to `instead` when it is given (a self-test's own folder, so the
+// test can read what would be remembered), else nowhere (and saving succeeds).
+void keepSettingsFile(const std::string& instead = {});
 
 // The same with the file (empty: none) and the date given.
 void loadSettingsFrom(App& app, const std::string& path, int month, int day);
