@@ -109,15 +109,25 @@ void mediaContent(App& app, const ShapeClip& sc) {
     ctx.clear();
 }
 
-void textContent(Clip& clip) {
+void textContent(App& app, Clip& clip) {
     static char txt[512];
     static const char* const kWeights[] = {"Regular", "Bold", "Black"};
     txt[clip.text.copy(txt, sizeof txt - 1)] = 0;
     if (ImGui::InputTextMultiline("##eztxt", txt, sizeof txt, ImVec2(-FLT_MIN, 80 * S))) clip.text = txt;
+    spot(app, "ez:text");
     ImGui::ColorEdit3("Colour", clip.colorA.data(), ImGuiColorEditFlags_NoInputs);
     ImGui::SetNextItemWidth(160 * S);
-    ImGui::Combo("Weight", &clip.font, kWeights, 3);
+    const bool weights = ImGui::BeginCombo("Weight", kWeights[std::clamp(clip.font, 0, 2)]);
+    spot(app, "ez:weight");
+    if (weights) {
+        for (int k = 0; k < 3; ++k) {
+            if (ImGui::Selectable(kWeights[k], clip.font == k)) clip.font = k;
+            spot(app, std::string("menu:") + kWeights[k]);
+        }
+        ImGui::EndCombo();
+    }
     ImGui::Checkbox("Letters show a moving effect", &clip.fill);
+    spot(app, "ez:letterfx");
     if (clip.fill) {
         const int g = generatorCombo("##eztgen", clip.generator);
         if (g >= 0) clip.generator = g;
@@ -155,7 +165,7 @@ void easyContentTab(App& app, Slice& slice) {
         case KindGenerator: effectTiles(app, slice, sc.clip->generator); break;
         case KindVideo:
         case KindImage: mediaContent(app, sc); break;
-        case KindText: textContent(*sc.clip); break;
+        case KindText: textContent(app, *sc.clip); break;
         default: break;
     }
 }

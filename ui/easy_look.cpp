@@ -47,6 +47,7 @@ void easyLookTab(App& app, Slice& slice) {
     heading("THIS SHAPE");
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::SliderFloat("##ezop", &slice.opacity, 0, 1, "Brightness %.2f");
+    spot(app, "ez:brightness");
     ImGui::SetNextItemWidth(-FLT_MIN);
     ImGui::SliderFloat("##ezfe", &slice.feather, 0, 1, "Soft edges %.2f");
     if (!slice.mask) shapeColour(slice);

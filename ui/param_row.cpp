@@ -53,6 +53,7 @@ bool paramRow(App& app, const char* label, Param& p, float min, float max, bool 
     ImGui::SetNextItemWidth(width);
     const char* format = whole ? "%.0f" : (max - min > 20 ? "%.1f" : "%.2f");
     bool changed = ImGui::SliderFloat("##v", &p.v, min, max, format);
+    spot(app, std::string("row:") + label);
     if (changed && whole) p.v = std::round(p.v);
     if (!ctx.empty()) midiSpot(app, "param/" + ctx + (learnName ? learnName : label), label, min, max);
     if (p.mode != ModOff && max > min) {
