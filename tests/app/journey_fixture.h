@@ -19,6 +19,18 @@ struct Journey : ::testing::Test {
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     }
+    // With MERVOK_JOURNEY_SHOTS=FOLDER the run's shots, report and saved shows are kept in
+    // FOLDER/<test name>, to be looked at.
+    void TearDown() override {
+        const char* keep = std::getenv("MERVOK_JOURNEY_SHOTS");
+        if (!keep || !*keep) return;
+        const std::filesystem::path to =
+            std::filesystem::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::error_code ec;
+        std::filesystem::remove_all(to, ec);
+        std::filesystem::create_directories(to, ec);
+        std::filesystem::copy(dir.path, to, std::filesystem::copy_options::recursive, ec);
+    }
     // Runs journeys/NAME.json; true when every step passed.
     bool travel(const std::string& name, const std::map<std::string, std::string>& placeholders = {}) {
         // A journey draws many frames of full-size generators: on a loaded software driver that
