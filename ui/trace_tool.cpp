@@ -18,6 +18,8 @@ namespace zul::ui {
 
 namespace {
 
+const Rgba kMakeGold{0.96f, 0.67f, 0.12f, 0.92f};  // "Make shape" once there is an outline to make
+
 // The photo that could not be read, so that its failure is said once, not every frame.
 std::string failedPhoto;
 
@@ -138,7 +140,8 @@ void tracePanel(App& app, Screen& screen) {
     ImGui::Checkbox("Make a mask (black) instead", &app.traceMask);
     const bool ready = app.tracedOutline.size() >= 6;
     ImGui::BeginDisabled(!ready);
-    if (iconButton("mk", IconPlus, app.traceMask ? "Make mask" : "Make shape", ready)) makeTracedShape(app, screen);
+    if (iconButton("mk", IconPlus, app.traceMask ? "Make mask" : "Make shape", ready, kMakeGold))
+        makeTracedShape(app, screen);
     ImGui::EndDisabled();
     if (iconButton("clr", IconTrash, "Clear marks")) {
         app.traceMarks.clear();

@@ -8,6 +8,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -161,6 +162,29 @@ TEST_F(ToolsUi, TracingNeedsAReadablePhotoAndSaysAFailureOnce) {
     const long reports = std::count_if(said.begin(), said.end(),
                                        [](const std::string& s) { return s.rfind("Could not read the photo: ", 0) == 0; });
     EXPECT_EQ(reports, 1);
+}
+
+// "Make shape" lights up gold once the trace has an outline, never black.
+TEST_F(ToolsUi, MakeShapeIsFilledGoldOnceThereIsAnOutline) {
+    app.tracedOutline = {0.2f, 0.2f, 0.6f, 0.2f, 0.6f, 0.6f};
+    App* const saved = gApp;
+    gApp = &app;  // where the buttons record their spots
+    const ImU32 gold = ImGui::GetColorU32(ImVec4(0.96f, 0.67f, 0.12f, 0.92f)), black = IM_COL32(0, 0, 0, 255);
+    bool goldFill = false, blackFill = false;
+    ui.frame([&] {
+        ui::tracePanel(app, screen());
+        const auto mk = app.spots.find("mk");
+        ASSERT_NE(mk, app.spots.end());
+        // The vertices on the button's row: its fill, its icon and its label.
+        for (const ImDrawVert& v : ImGui::GetWindowDrawList()->VtxBuffer) {
+            if (std::abs(v.pos.y - mk->second[1]) > ImGui::GetFrameHeight() / 2) continue;
+            goldFill = goldFill || v.col == gold;
+            blackFill = blackFill || v.col == black;
+        }
+    });
+    gApp = saved;
+    EXPECT_TRUE(goldFill);
+    EXPECT_FALSE(blackFill);
 }
 
 TEST_F(ToolsUi, AnInputCornerDraggedNearTheRightEdgeLandsOnIt) {
