@@ -131,10 +131,15 @@ TEST_F(JourneyEasy, TextItsWeightAndMovingLettersAreSaved) {
     EXPECT_EQ(helloClip.value("text", ""), "HELLO");
     EXPECT_EQ(helloClip.value("fill", true), false);
 
+    // Typed letters and digits stay in the field: "2" does not fire column 2 (which would stop the
+    // text), and the show's tempo is untouched by the "T".
     const json show = saved("text.zul.json");
-    const json clip = playingClip(layerOf(show, slicesOf(show)[0]));
+    const json layer = layerOf(show, slicesOf(show)[0]);
+    EXPECT_EQ(layer.value("active", -1), layerOf(hello, slicesOf(hello)[0]).value("active", -2));
+    EXPECT_EQ(show["bpm"], hello["bpm"]);
+    const json clip = playingClip(layer);
     EXPECT_EQ(clip.value("kind", ""), "text");
-    EXPECT_EQ(clip.value("text", ""), "HAPPY NEW YEAR");
+    EXPECT_EQ(clip.value("text", ""), "BEST OF 2027");
     EXPECT_EQ(clip.value("font", -1), 0) << "Regular";
     EXPECT_EQ(clip.value("fill", false), true);
     for (const char* name : {"hello.png", "text.png", "text_christmas.png"}) EXPECT_TRUE(shot(name)) << name;
@@ -178,6 +183,7 @@ TEST_F(JourneyEasy, TracingAnObjectOfThePhotoAndEscapeLeavesTheTool) {
     EXPECT_GE(outlinePoints(shape), 3u);
     const std::array<float, 4> box = gridBox(shape);
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(box[k], kObject[k], 0.02f) << k;
+    EXPECT_EQ(layerOf(traced, shape).value("inComp", true), false) << "an Easy shape gets content of its own";
     // Escape left the tool: the panel shows the shape again, not the trace panel.
     EXPECT_TRUE(stepPassed(R"({"move": "ez:content"})"));
     EXPECT_FALSE(shows("done"));
