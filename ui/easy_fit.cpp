@@ -1,5 +1,6 @@
 // ui/easy_fit.cpp: the Easy panel's Fit tab (snapping, the grid for curved surfaces, the photo of
-// the stage, edge blending) and the "Take a photo" modal. Main thread, inside a Dear ImGui frame.
+// the stage, edge blending) and the photo the "Take a photo" modal (ui/camera_popup.cpp) captures.
+// Main thread, inside a Dear ImGui frame.
 #include <imgui.h>
 
 #include <algorithm>
@@ -33,17 +34,6 @@ bool capturePhoto(App& app, Screen& screen, const std::string& dataDir) {
     screen.photo = path;
     app.say("Photo taken. Use Trace or Draw shape to make shapes on it.");
     return true;
-}
-
-void cameraPopup(App& app, Screen&) {
-    if (!ImGui::BeginPopupModal(kTakePhoto, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
-    // Cameras are listed and captured by the camera work; until a camera is listed the popup offers
-    // only to close.
-    if (app.cameraNames.empty()) {
-        ImGui::TextUnformatted("No camera found. Connect a webcam, or load a photo taken with your phone instead.");
-        if (ImGui::Button("Close")) ImGui::CloseCurrentPopup();
-    }
-    ImGui::EndPopup();
 }
 
 static void curvedSurfaces(App& app, Slice& slice) {
@@ -84,7 +74,10 @@ static void stagePhoto(App& app, Screen& screen) {
         if (!path.empty()) screen.photo = path;
     }
     ImGui::SameLine();
-    if (iconButton("eztake", IconEye, "Take...")) ImGui::OpenPopup(kTakePhoto);
+    if (iconButton("eztake", IconEye, "Take...")) {
+        app.cameraNames = Camera::list();
+        ImGui::OpenPopup(kTakePhoto);
+    }
     if (!screen.photo.empty()) {
         ImGui::SameLine();
         if (iconButton("eztrace", IconWand, "Trace")) startTrace(app, screen, false);

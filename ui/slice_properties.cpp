@@ -149,8 +149,7 @@ void photoSection(App& app, Screen& screen) {
     }
     flow(buttonWidth("Take..."));
     if (iconButton("takephoto", IconEye, "Take...")) {
-        // The camera list arrives with webcam capture; until then the popup finds none.
-        app.cameraNames.clear();
+        app.cameraNames = Camera::list();
         ImGui::OpenPopup("Take a photo");
     }
     if (!screen.photo.empty()) {
