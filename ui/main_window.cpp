@@ -81,6 +81,19 @@ static bool dockHost(App& app) {
 
 // --- Shortcuts
 
+// A column key fires that column of the deck. In Easy mode there is no deck to see: a shape's own
+// content is one clip with no columns to choose from, so its layer keeps playing rather than
+// switching to an empty slot and leaving the shape black.
+static void fireColumnKey(App& app, int column) {
+    Engine& engine = app.engine;
+    if (!app.easy) {
+        engine.triggerColumn(column);
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(engine.comp.layers.size()); ++i)
+        if (engine.comp.layers[i].inComp) engine.trigger(i, column);
+}
+
 static void shortcuts(App& app) {
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantTextInput) return;
@@ -92,7 +105,7 @@ static void shortcuts(App& app) {
     if (!ctrl && ImGui::IsKeyPressed(ImGuiKey_B)) comp.blackout = !comp.blackout;
     for (int i = 0; i < 9; ++i)
         if (!ctrl && ImGui::IsKeyPressed(static_cast<ImGuiKey>(ImGuiKey_1 + i)) && comp.columns > i)
-            app.engine.triggerColumn(i);
+            fireColumnKey(app, i);
     const bool mappingBusy = app.drawing || app.pointsMode || app.tracing;
     if (!app.easy && !mappingBusy && ImGui::IsKeyPressed(ImGuiKey_Delete)) {
         if (Clip* clip = app.selectedClip()) {

@@ -1,5 +1,6 @@
 // The editor's keys as a user presses them: Ctrl+S cancelled on a new show says nothing, Ctrl+O
-// opens a show, T taps the tempo, the digit keys fire columns (and nothing past the last one).
+// opens a show, T taps the tempo, the digit keys fire columns (and nothing past the last one; in
+// Easy mode, on the deck's layers only).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,6 +33,26 @@ TEST(ShortcutsScript, SaveOpenTapAndFireColumns) {
     EXPECT_NEAR(second.value("bpm", 0.0), 60 / (0.4 + 2.0 / 60), 1);
     EXPECT_EQ(second["layers"][0].value("active", 0), -1) << "2 fired the empty second column";
     EXPECT_EQ(first["layers"][0].value("active", -1), 0) << "1 fired the first column again";
+}
+
+// Easy mode shows no deck: a digit key changes the scene of the deck, while a shape's own content,
+// which has no columns, plays on instead of going black.
+TEST(ShortcutsScript, EasyColumnKeysFireTheDeckAndLeaveShapesPlaying) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    const test::ScriptRun run = test::runScript(dir, "easy_column_keys.json");
+    ASSERT_TRUE(run.report.is_object()) << run.err;
+    EXPECT_EQ(run.status, 0) << run.report.dump(1);
+    const json show = test::savedShow(dir, "fired.zul.json");
+    ASSERT_TRUE(show.is_object());
+    int deck = 0, shapes = 0;
+    for (const json& layer : show["layers"]) {
+        const bool inDeck = layer.value("inComp", true);
+        EXPECT_EQ(layer.value("active", -1), inDeck ? 1 : 0) << layer.value("name", "");
+        (inDeck ? deck : shapes) += 1;
+    }
+    EXPECT_EQ(deck, 3);
+    EXPECT_EQ(shapes, 1) << "the Circle's own layer";
 }
 
 }  // namespace
