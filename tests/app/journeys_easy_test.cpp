@@ -131,13 +131,14 @@ TEST_F(JourneyEasy, TextItsWeightAndMovingLettersAreSaved) {
     EXPECT_EQ(helloClip.value("text", ""), "HELLO");
     EXPECT_EQ(helloClip.value("fill", true), false);
 
-    // Typed letters and digits stay in the field: "2" does not fire column 2 (which would stop the
-    // text), and the show's tempo is untouched by the "T".
+    // Typed letters and digits stay in the field, and the show's tempo is untouched by the "T". Out
+    // of the field, "2" fires column 2 of the deck, but the shape's text has no columns: it plays on.
     const json show = saved("text.zul.json");
     const json layer = layerOf(show, slicesOf(show)[0]);
     EXPECT_EQ(layer.value("active", -1), layerOf(hello, slicesOf(hello)[0]).value("active", -2));
     EXPECT_EQ(show["bpm"], hello["bpm"]);
     const json clip = playingClip(layer);
+    ASSERT_TRUE(clip.is_object()) << layer.dump();
     EXPECT_EQ(clip.value("kind", ""), "text");
     EXPECT_EQ(clip.value("text", ""), "BEST OF 2027");
     EXPECT_EQ(clip.value("font", -1), 0) << "Regular";
