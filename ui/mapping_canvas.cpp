@@ -15,6 +15,7 @@
 #include "ui/box_edit.h"
 #include "ui/canvas_tools.h"
 #include "ui/common.h"
+#include "ui/mapping_window.h"
 
 namespace zul::ui {
 
@@ -391,8 +392,9 @@ void pointsMode(App& app, Screen& screen, const CanvasInput& in) {
 }  // namespace
 
 void mappingCanvas(App& app, Screen& screen) {
-    // The Input tool shows the composition, not the output: it has a canvas of its own.
-    if (!app.easy && app.inputStage && !app.drawing && !app.tracing) return;
+    // The input stage shows the composition, not the output: it has a canvas of its own. Another
+    // tool (Points too) takes the output canvas back while Input stays on.
+    if (inputStageShown(app)) return;
     if (screen.slices.empty() || app.canvasRect[2] <= 0 || app.canvasRect[3] <= 0) return;
     app.editSlice = std::clamp(app.editSlice, 0, static_cast<int>(screen.slices.size()) - 1);
     const CanvasInput in = readInput(app);

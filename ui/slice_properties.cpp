@@ -70,8 +70,8 @@ void shapeSection(App& app, Slice& slice) {
 
 void inputSection(App& app, Slice& slice) {
     heading("INPUT");
-    note(app.inputStage ? "Drag the corners on the picture to choose what this slice shows."
-                        : "The part of the picture this slice shows. Press Input above to drag its four corners.");
+    note(inputStageShown(app) ? "Drag the corners on the picture to choose what this slice shows."
+                              : "The part of the picture this slice shows. Press Input above to drag its four corners.");
     const struct {
         const char* label;
         InputOp op;

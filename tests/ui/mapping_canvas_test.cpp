@@ -403,6 +403,29 @@ TEST_F(CanvasUi, PointsModeDragBendsNeighbours) {
     EXPECT_EQ(slice().shape, "Custom");
 }
 
+// With Input on, the output canvas leaves the slice to the input stage until another tool is
+// on: Points then drags the outline here.
+TEST_F(CanvasUi, PointsModeTakesTheCanvasBackFromTheInputStage) {
+    ASSERT_TRUE(makeEditable(slice()));  // outline point 0 at the slice's top-left corner
+    app.inputStage = true;
+    const Point2 corner = px(0.25f, 0.25f);
+    const struct {
+        bool points;
+        float moves;
+    } rows[] = {{false, 0}, {true, 1}};
+    for (const auto& r : rows) {
+        app.pointsMode = r.points;
+        const Point2 before = outlinePoint(slice(), 0);
+        const Grid grid0 = grid();
+        drag(corner, plus(corner, 24, 16));
+        const Point2 now = outlinePoint(slice(), 0);
+        EXPECT_NEAR(now.x, before.x + r.moves * 24 / W, 1e-4f) << r.points;
+        EXPECT_NEAR(now.y, before.y + r.moves * 16 / H, 1e-4f) << r.points;
+        EXPECT_EQ(grid().points, grid0.points) << r.points;
+    }
+    EXPECT_TRUE(app.pointsMode);
+}
+
 // The box on its own: which handle does what, with the flags.
 TEST(BoxEdit, HandlesScaleAndTheKnobTurns) {
     test::UiHarness ui;
