@@ -39,6 +39,13 @@ void UiHarness::mouseTo(float x, float y) { ImGui::GetIO().AddMousePosEvent(x, y
 
 void UiHarness::mouseButton(bool down, int button) { ImGui::GetIO().AddMouseButtonEvent(button, down); }
 
+void UiHarness::modifiers(bool shift, bool ctrl, bool alt, bool down) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (shift) io.AddKeyEvent(ImGuiMod_Shift, down), io.AddKeyEvent(ImGuiKey_LeftShift, down);
+    if (ctrl) io.AddKeyEvent(ImGuiMod_Ctrl, down), io.AddKeyEvent(ImGuiKey_LeftCtrl, down);
+    if (alt) io.AddKeyEvent(ImGuiMod_Alt, down), io.AddKeyEvent(ImGuiKey_LeftAlt, down);
+}
+
 void UiHarness::click(float x, float y, const std::function<void()>& draw, int button) {
     mouseTo(x, y);
     frame(draw);

@@ -18,6 +18,9 @@ public:
     void frame(const std::function<void()>& draw);
     void mouseTo(float x, float y);
     void mouseButton(bool down, int button = 0);
+    // Presses or releases the named modifiers as the window library reports them: the flag and
+    // the left-hand key. Seen from the next frame on.
+    void modifiers(bool shift, bool ctrl, bool alt, bool down);
     // Moves, presses and releases over (x, y), one frame each, drawing `draw` every frame.
     void click(float x, float y, const std::function<void()>& draw, int button = 0);
 };

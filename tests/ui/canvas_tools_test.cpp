@@ -1,13 +1,14 @@
 // The canvas tools under the mouse and keys, without a window: Draw (closing on the first point,
 // the point limit, masks, Enter with too few points), the slice made from an outline, Trace
-// without a photo and with an unreadable one, and input-stage corner drags snapping to the
-// picture's edge. The canvas is an 800 x 400 button at (100, 100), submitted as the mapping
-// window does.
+// without a photo and with an unreadable one, and the input stage's corner and whole-quad drags
+// snapping to the picture's edges and other quads' corners, and its wheel. The canvas is an
+// 800 x 400 button at (100, 100), submitted as the mapping window does.
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -75,6 +76,14 @@ struct ToolsUi : ::testing::Test {
         ImGui::GetIO().AddKeyEvent(k, true);
         frame();
         ImGui::GetIO().AddKeyEvent(k, false);
+        frame();
+    }
+    void mods(bool shift, bool ctrl, bool alt, bool down) {
+        ui.modifiers(shift, ctrl, alt, down);
+        frame();
+    }
+    void wheel(float notches) {
+        ImGui::GetIO().AddMouseWheelEvent(0, notches);
         frame();
     }
     bool heard(const std::string& text) const { return std::find(said.begin(), said.end(), text) != said.end(); }
@@ -207,6 +216,109 @@ TEST_F(ToolsUi, AnInputCornerDraggedNearTheRightEdgeLandsOnIt) {
     button(false);
     EXPECT_FLOAT_EQ(slice(0).inputQuad[2], 1.0f);
     EXPECT_TRUE(heard("Slice 1 is locked"));
+}
+
+using Quad = std::array<float, 8>;
+
+// Input-stage drags with slice 1's quad at (0.2, 0.2)-(0.5, 0.5) selected and slice 2's at
+// (0.6, 0.6)-(0.8, 0.8): a corner grabbed on its dot, the whole quad grabbed inside it, or the
+// other quad grabbed inside it (which selects it). The canvas is 800 x 400 pixels, so the snap
+// radius of 8 px is 0.01 across and 0.02 down.
+TEST_F(ToolsUi, InputDragsSnapToOtherCornersAndTheEdgesUnlessAltIsHeld) {
+    inputStage = true;
+    app.inputStage = true;
+    screen().slices.resize(2);
+    const Quad first{0.2f, 0.2f, 0.5f, 0.2f, 0.5f, 0.5f, 0.2f, 0.5f}, second{0.6f, 0.6f, 0.8f, 0.6f, 0.8f, 0.8f, 0.6f, 0.8f};
+    const float nx = 5 / W, ny = 4 / H;  // 5 and 4 px
+    const struct {
+        const char* what;
+        float fromU, fromV, toU, toV;
+        bool alt, ctrl;
+        int picked;  // the slice selected afterwards, whose quad is `want`
+        Quad want;
+    } cases[] = {
+        {"corner onto a corner", 0.5f, 0.5f, 0.6f - nx, 0.6f - ny, false, false, 0,
+         {0.2f, 0.2f, 0.5f, 0.2f, 0.6f, 0.6f, 0.2f, 0.5f}},
+        {"corner with Alt", 0.5f, 0.5f, 0.6f - nx, 0.6f - ny, true, false, 0,
+         {0.2f, 0.2f, 0.5f, 0.2f, 0.6f - nx, 0.6f - ny, 0.2f, 0.5f}},
+        {"corner 9 px from the right edge", 0.5f, 0.2f, 1 - 9 / W, 0.3f, false, false, 0,
+         {0.2f, 0.2f, 1 - 9 / W, 0.3f, 0.5f, 0.5f, 0.2f, 0.5f}},
+        {"corner with Ctrl moves a fifth", 0.2f, 0.5f, 0.2f + 50 / W, 0.5f + 30 / H, false, true, 0,
+         {0.2f, 0.2f, 0.5f, 0.2f, 0.5f, 0.5f, 0.2f + 10 / W, 0.5f + 6 / H}},
+        // The bottom-right corner of the moved quad meets slice 2's top-left corner: all four shift.
+        {"whole quad onto a corner", 0.35f, 0.35f, 0.45f - nx, 0.45f - ny, false, false, 0,
+         {0.3f, 0.3f, 0.6f, 0.3f, 0.6f, 0.6f, 0.3f, 0.6f}},
+        {"whole quad with Alt", 0.35f, 0.35f, 0.45f - nx, 0.45f - ny, true, false, 0,
+         {0.3f - nx, 0.3f - ny, 0.6f - nx, 0.3f - ny, 0.6f - nx, 0.6f - ny, 0.3f - nx, 0.6f - ny}},
+        {"whole quad onto the left edge", 0.35f, 0.35f, 0.15f + nx, 0.35f, false, false, 0,
+         {0, 0.2f, 0.3f, 0.2f, 0.3f, 0.5f, 0, 0.5f}},
+        {"the other quad is picked and moved", 0.7f, 0.7f, 0.7f + 16 / W, 0.7f - 8 / H, false, false, 1,
+         {0.62f, 0.58f, 0.82f, 0.58f, 0.82f, 0.78f, 0.62f, 0.78f}},
+    };
+    for (const auto& c : cases) {
+        setInputRect(slice(0), 0.2f, 0.2f, 0.3f, 0.3f);
+        setInputRect(slice(1), 0.6f, 0.6f, 0.2f, 0.2f);
+        ASSERT_EQ(slice(0).inputQuad, first);
+        ASSERT_EQ(slice(1).inputQuad, second);
+        app.editSlice = 0;
+        move(c.fromU, c.fromV);
+        if (c.alt || c.ctrl) mods(false, c.ctrl, c.alt, true);
+        button(true);
+        for (int k = 1; k <= 8; ++k) move(c.fromU + (c.toU - c.fromU) * k / 8, c.fromV + (c.toV - c.fromV) * k / 8);
+        button(false);
+        if (c.alt || c.ctrl) mods(false, c.ctrl, c.alt, false);
+        EXPECT_EQ(app.editSlice, c.picked) << c.what;
+        for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(slice(c.picked).inputQuad[i], c.want[i], 1e-5) << c.what << " " << i;
+        EXPECT_EQ(slice(1 - c.picked).inputQuad, c.picked ? first : second) << c.what;
+    }
+}
+
+// The wheel over the selected quad (0.2, 0.2)-(0.5, 0.5), the mouse at (0.3, 0.3): it scales
+// about the mouse, or with Shift turns about the quad's middle, clockwise on the canvas and
+// measured in pixels, so the 2:1 canvas does not skew it.
+TEST_F(ToolsUi, TheWheelScalesAboutTheMouseAndShiftTurnsTheInputQuad) {
+    inputStage = true;
+    app.inputStage = true;
+    auto scaled = [](float f) {
+        Quad q{0.2f, 0.2f, 0.5f, 0.2f, 0.5f, 0.5f, 0.2f, 0.5f};
+        for (float& v : q) v = 0.3f + (v - 0.3f) * f;
+        return q;
+    };
+    auto turned = [](float degrees) {
+        const float a = degrees * 3.14159265f / 180;
+        // Corners in pixels about the middle (0.35 W, 0.35 H): 120 px across, 60 px down. With y
+        // downwards a positive angle turns clockwise as seen: the top-left corner goes right and up.
+        const float dx[4] = {-120, 120, 120, -120}, dy[4] = {-60, -60, 60, 60};
+        Quad q;
+        for (int k = 0; k < 4; ++k) {
+            q[2 * k] = 0.35f + (dx[k] * std::cos(a) - dy[k] * std::sin(a)) / W;
+            q[2 * k + 1] = 0.35f + (dx[k] * std::sin(a) + dy[k] * std::cos(a)) / H;
+        }
+        return q;
+    };
+    const Quad same{0.2f, 0.2f, 0.5f, 0.2f, 0.5f, 0.5f, 0.2f, 0.5f};
+    const struct {
+        const char* what;
+        float notches;
+        bool shift, ctrl, locked, outside;
+        Quad want;
+    } cases[] = {
+        {"one notch", 1, false, false, false, false, scaled(1.06f)},
+        {"two notches back, fine", -2, false, true, false, false, scaled(std::pow(1.01f, -2.0f))},
+        {"Shift turns 3 degrees", 1, true, false, false, false, turned(3)},
+        {"Shift and Ctrl turn half a degree back", -1, true, true, false, false, turned(-0.5f)},
+        {"locked", 1, false, false, true, false, same},
+        {"outside the quad", 1, false, false, false, true, same},
+    };
+    for (const auto& c : cases) {
+        setInputRect(slice(0), 0.2f, 0.2f, 0.3f, 0.3f);
+        slice(0).locked = c.locked;
+        move(c.outside ? 0.7f : 0.3f, c.outside ? 0.7f : 0.3f);
+        if (c.shift || c.ctrl) mods(c.shift, c.ctrl, false, true);
+        wheel(c.notches);
+        if (c.shift || c.ctrl) mods(c.shift, c.ctrl, false, false);
+        for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(slice(0).inputQuad[i], c.want[i], 1e-5) << c.what << " " << i;
+    }
 }
 
 }  // namespace

@@ -88,12 +88,8 @@ struct CanvasUi : ::testing::Test {
         for (int k = 1; k <= 10; ++k) move({from.x + (to.x - from.x) * k / 10, from.y + (to.y - from.y) * k / 10});
         button(false);
     }
-    // Modifier keys as the window library reports them: the flag and the key.
     void mods(bool shift, bool ctrl, bool alt, bool down) {
-        ImGuiIO& io = ImGui::GetIO();
-        if (shift) io.AddKeyEvent(ImGuiMod_Shift, down), io.AddKeyEvent(ImGuiKey_LeftShift, down);
-        if (ctrl) io.AddKeyEvent(ImGuiMod_Ctrl, down), io.AddKeyEvent(ImGuiKey_LeftCtrl, down);
-        if (alt) io.AddKeyEvent(ImGuiMod_Alt, down), io.AddKeyEvent(ImGuiKey_LeftAlt, down);
+        ui.modifiers(shift, ctrl, alt, down);
         frame();
     }
     void key(ImGuiKey k) {
