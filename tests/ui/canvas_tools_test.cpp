@@ -1,8 +1,8 @@
 // The canvas tools under the mouse and keys, without a window: Draw (closing on the first point,
 // the point limit, masks, Enter with too few points), the slice made from an outline, Trace
 // without a photo and with an unreadable one, and the input stage's corner and whole-quad drags
-// snapping to the picture's edges and other quads' corners, and its wheel. The canvas is an
-// 800 x 400 button at (100, 100), submitted as the mapping window does.
+// snapping to the picture's edges and to the corners of quads on the same picture, and its
+// wheel. The canvas is an 800 x 400 button at (100, 100), submitted as the mapping window does.
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -11,9 +11,11 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/app.h"
+#include "engine/gl_objects.h"
 #include "mapping/shaped_slice.h"
 #include "mapping/slice_geometry.h"
 #include "mapping/warp_grid.h"
@@ -271,6 +273,43 @@ TEST_F(ToolsUi, InputDragsSnapToOtherCornersAndTheEdgesUnlessAltIsHeld) {
         for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(slice(c.picked).inputQuad[i], c.want[i], 1e-5) << c.what << " " << i;
         EXPECT_EQ(slice(1 - c.picked).inputQuad, c.picked ? first : second) << c.what;
     }
+}
+
+// A slice showing layer 1 alone sees, picks and snaps to only the quads of other slices showing
+// layer 1: slice 2 shows the composition, slice 3 shows layer 1 too.
+TEST_F(ToolsUi, AQuadOfALayerMeetsOnlyQuadsOfThatLayer) {
+    inputStage = true;
+    app.inputStage = true;
+    app.engine.comp.layers.resize(2);
+    app.engine.comp.layers[1].target = std::make_shared<Target>();
+    app.engine.comp.layers[1].target->tex = 7;  // never drawn: the harness renders nothing
+    app.engine.layerNeeded = {false, true};
+    screen().slices.resize(3);
+    slice(0).source = slice(2).source = 1;
+    setInputRect(slice(1), 0.6f, 0.1f, 0.2f, 0.2f);  // a corner at (0.6, 0.3)
+    setInputRect(slice(2), 0.6f, 0.6f, 0.2f, 0.2f);  // a corner at (0.6, 0.6)
+    const float nx = 5 / W, ny = 4 / H;
+    const struct {
+        const char* what;
+        float toU, toV;
+        Quad want;
+    } cases[] = {
+        {"no snap to the composition's quad", 0.6f - nx, 0.3f - ny, {0.2f, 0.2f, 0.5f, 0.2f, 0.6f - nx, 0.3f - ny, 0.2f, 0.5f}},
+        {"a snap to the same layer's quad", 0.6f - nx, 0.6f - ny, {0.2f, 0.2f, 0.5f, 0.2f, 0.6f, 0.6f, 0.2f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        setInputRect(slice(0), 0.2f, 0.2f, 0.3f, 0.3f);
+        app.editSlice = 0;
+        move(0.5f, 0.5f);
+        button(true);
+        for (int k = 1; k <= 8; ++k) move(0.5f + (c.toU - 0.5f) * k / 8, 0.5f + (c.toV - 0.5f) * k / 8);
+        button(false);
+        for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(slice(0).inputQuad[i], c.want[i], 1e-5) << c.what << " " << i;
+    }
+    click(0.7f, 0.2f);  // inside the composition's quad: not on this picture
+    EXPECT_EQ(app.editSlice, 0);
+    click(0.7f, 0.7f);
+    EXPECT_EQ(app.editSlice, 2);
 }
 
 // The wheel over the selected quad (0.2, 0.2)-(0.5, 0.5), the mouse at (0.3, 0.3): it scales
