@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "control/midi_bindings.h"
+#include "control/osc.h"
 #include "core/app.h"
 #include "mapping/shape_ops.h"
 
@@ -61,6 +62,7 @@ void frameWork(App& app, double dt) {
     layerAspects(app);
     layersNeeded(app);
     midiTick(app, dt);
+    oscStep(app);
     midiGates(app);
     for (Screen& screen : app.outputs.screens)
         for (Slice& slice : screen.slices) setLabel(app.engine, slice, screen.showNames);

@@ -17,7 +17,9 @@ namespace {
 
 constexpr double kScanSeconds = 3;
 
-std::vector<std::string> split(const std::string& text) {
+}  // namespace
+
+std::vector<std::string> targetElements(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
     while (true) {
@@ -31,8 +33,7 @@ std::vector<std::string> split(const std::string& text) {
     }
 }
 
-// The element as a decimal integer; -1 when it is missing or is not a whole number.
-int num(const std::vector<std::string>& e, size_t index) {
+int targetIndex(const std::vector<std::string>& e, size_t index) {
     if (index >= e.size()) return -1;
     const std::string& s = e[index];
     int value = -1;
@@ -40,6 +41,8 @@ int num(const std::vector<std::string>& e, size_t index) {
     if (err != std::errc() || end != s.data() + s.size() || s.empty()) return -1;
     return value;
 }
+
+namespace {
 
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -61,11 +64,11 @@ Slice* sliceAt(App& app, int s, int k) {
 
 // Effect slot forms: ".../fx/i/mix" or ".../fx/i/p/k"; `at` is the index of i.
 float* fxParam(std::vector<FxSlot>& effects, const std::vector<std::string>& e, size_t at) {
-    const int i = num(e, at);
+    const int i = targetIndex(e, at);
     if (i < 0 || i >= static_cast<int>(effects.size())) return nullptr;
     FxSlot& slot = effects[i];
     if (at + 1 < e.size() && e[at + 1] == "mix") return &slot.mix.v;
-    const int k = num(e, at + 2);
+    const int k = targetIndex(e, at + 2);
     return k >= 0 && k < static_cast<int>(slot.params.size()) ? &slot.params[k].v : nullptr;
 }
 
@@ -179,12 +182,12 @@ float* findParam(App& app, const std::vector<std::string>& e) {
         return nullptr;
     }
     if (e[1] != "L" || e.size() < 4) return nullptr;
-    Layer* layer = layerAt(app, num(e, 2));
+    Layer* layer = layerAt(app, targetIndex(e, 2));
     if (!layer) return nullptr;
     if (e[3] == "opacity") return &layer->opacity.v;
     if (e[3] == "fx") return fxParam(layer->effects, e, 4);
     if (e[3] != "C") return nullptr;
-    const int c = num(e, 4);
+    const int c = targetIndex(e, 4);
     if (c < 0 || c >= static_cast<int>(layer->clips.size())) return nullptr;
     return clipParam(layer->clips[c], e);
 }
@@ -197,30 +200,30 @@ void applyValue(App& app, const MidiBinding& b, float x) {
     else if (b.target == "master") comp.master.v = v;
     else if (b.target == "videoVolume") comp.videoVolume = v;
     else if (startsWith(b.target, "param/")) {
-        if (float* p = findParam(app, split(b.target))) *p = v;
+        if (float* p = findParam(app, targetElements(b.target))) *p = v;
     }
 }
 
 void applyKey(App& app, const MidiBinding& b, bool down, float velocity) {
-    const std::vector<std::string> e = split(b.target);
+    const std::vector<std::string> e = targetElements(b.target);
     const std::string& kind = e[0];
     const bool hold = b.mode == 1;
     Engine& engine = app.engine;
     if (kind == "col") {
-        const int c = num(e, 1);
+        const int c = targetIndex(e, 1);
         if (c < 0) return;
         if (down) engine.triggerColumn(c);
         else if (hold)
             for (int l = 0; l < static_cast<int>(engine.comp.layers.size()); ++l)
                 if (engine.comp.layers[l].active == c) engine.stopLayer(l);
     } else if (kind == "clip") {
-        const int l = num(e, 1), c = num(e, 2);
+        const int l = targetIndex(e, 1), c = targetIndex(e, 2);
         Layer* layer = layerAt(app, l);
         if (!layer || c < 0) return;
         if (down) engine.trigger(l, c);
         else if (hold && layer->active == c) engine.stopLayer(l);
     } else if (kind == "stop") {
-        if (down && layerAt(app, num(e, 1))) engine.stopLayer(num(e, 1));
+        if (down && layerAt(app, targetIndex(e, 1))) engine.stopLayer(targetIndex(e, 1));
     } else if (kind == "tap") {
         if (down) tapTempo(engine);
     } else if (kind == "resync") {
@@ -228,9 +231,9 @@ void applyKey(App& app, const MidiBinding& b, bool down, float velocity) {
     } else if (kind == "blackout") {
         setOrToggle(engine.comp.blackout, hold, down);
     } else if (kind == "bypass" || kind == "solo") {
-        if (Layer* layer = layerAt(app, num(e, 1))) setOrToggle(kind == "bypass" ? layer->bypass : layer->solo, hold, down);
+        if (Layer* layer = layerAt(app, targetIndex(e, 1))) setOrToggle(kind == "bypass" ? layer->bypass : layer->solo, hold, down);
     } else if (kind == "slice") {
-        Slice* slice = sliceAt(app, num(e, 1), num(e, 2));
+        Slice* slice = sliceAt(app, targetIndex(e, 1), targetIndex(e, 2));
         if (!slice) return;
         if (b.mode == 0) {
             if (down) slice->on = !slice->on;
@@ -277,8 +280,8 @@ void midiGates(App& app) {
         for (Slice& slice : screen.slices) slice.gate = 1;
     for (const MidiBinding& b : app.bindings) {
         if (b.mode == 0 || !startsWith(b.target, "slice/")) continue;
-        const std::vector<std::string> e = split(b.target);
-        Slice* slice = sliceAt(app, num(e, 1), num(e, 2));
+        const std::vector<std::string> e = targetElements(b.target);
+        Slice* slice = sliceAt(app, targetIndex(e, 1), targetIndex(e, 2));
         if (!slice) continue;
         const auto it = app.midiValues.find(b.target);
         slice->gate = it == app.midiValues.end() ? 0 : it->second;

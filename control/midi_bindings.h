@@ -25,6 +25,11 @@ void applyKey(App& app, const MidiBinding& b, bool down, float velocity);
 // The value of the parameter a "param/..." target names (elements of the whole target), or null.
 float* findParam(App& app, const std::vector<std::string>& path);
 
+// A target's elements ("col/3" -> {"col", "3"}); element `index` as a decimal integer, -1 when it
+// is missing or is not a whole number.
+std::vector<std::string> targetElements(const std::string& target);
+int targetIndex(const std::vector<std::string>& elements, size_t index);
+
 // Quick links: every shape of the screen being edited that is not a mask gets a note from C3 up,
 // in `mode` (0 toggle, 1 held, 2 flash); returns how many.
 int linkShapeKeys(App& app, int mode);

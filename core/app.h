@@ -12,6 +12,7 @@
 
 #include "control/artnet.h"
 #include "control/midi.h"
+#include "control/osc.h"
 #include "core/model.h"
 #include "engine/engine.h"
 #include "mapping/edge_detect.h"
@@ -27,6 +28,7 @@ struct App {
     Engine engine;
     Outputs outputs;
     ArtNet artNet;
+    Osc osc;
     Midi midi;
     GLFWwindow* window = nullptr;  // the editor window
 
@@ -73,6 +75,8 @@ struct App {
     uint64_t cameraSerial = 0;
     std::vector<uint8_t> cameraFrame;  // RGBA, rows top to bottom
     uint8_t artNetColumn = 0;
+    bool oscAllInterfaces = false;  // listen beyond 127.0.0.1; the user's setting, never the show's
+    double oscSentAt = -10;         // engine time of the last state sent
     double artNetSentAt = 0;
     std::vector<std::string> undoStack, redoStack;
     std::string committedSnapshot;

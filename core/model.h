@@ -124,6 +124,16 @@ struct ArtNetSettings {
     int inStart = 1;  // 1-based
 };
 
+// Remote control over OSC: the server listens on 127.0.0.1 (all interfaces only when the user's
+// settings say so); the state goes out to one IPv4 address.
+struct OscSettings {
+    bool on = false;
+    int port = 8000;  // 1..65535
+    bool outOn = false;
+    std::string outIp = "127.0.0.1";
+    int outPort = 9000;
+};
+
 struct Composition {
     std::string name = "Untitled";
     int width = 1920;  // 64..8192
@@ -138,6 +148,7 @@ struct Composition {
     float bpm = 120;  // 20..300
     float videoVolume = 1;
     ArtNetSettings artnet;
+    OscSettings osc;
 };
 
 // A slice's warp lattice: cols x rows points, row by row from the top, in output coordinates.

@@ -22,17 +22,18 @@ void loadSettingsFrom(App& app, const std::string& path, int month, int day) {
     if (path.empty() || !readFile(path, &text) || text.size() > kMaxSettingsBytes) return;
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return;
-    auto flag = [&](const char* key) {
+    auto flag = [&](const char* key, bool fallback) {
         auto it = doc.find(key);
-        return it == doc.end() || !it->is_boolean() ? true : it->get<bool>();
+        return it == doc.end() || !it->is_boolean() ? fallback : it->get<bool>();
     };
-    app.easy = flag("easy");
+    app.easy = flag("easy", true);
+    app.oscAllInterfaces = flag("oscAllInterfaces", false);
     // Outside the season the look is always off, whatever the file says.
-    if (season) app.christmas = flag("christmas");
+    if (season) app.christmas = flag("christmas", true);
 }
 
 bool saveSettingsTo(const App& app, const std::string& path, std::string* err) {
-    nlohmann::json doc = {{"christmas", app.christmas}, {"easy", app.easy}};
+    nlohmann::json doc = {{"christmas", app.christmas}, {"easy", app.easy}, {"oscAllInterfaces", app.oscAllInterfaces}};
     return replaceFile(path, doc.dump(1), err);
 }
 

@@ -1,6 +1,6 @@
-// core/settings.h: the two remembered preferences (Easy mode, the Christmas look) in
-// "settings.json" of the data folder. Main thread only. A settings file that cannot be read gives
-// the defaults; saving says why it failed, also when there is no data folder.
+// core/settings.h: the remembered preferences (Easy mode, the Christmas look, OSC listening on
+// every interface) in "settings.json" of the data folder. Main thread only. A settings file that
+// cannot be read gives the defaults; saving says why it failed, also when there is no data folder.
 #pragma once
 
 #include <string>

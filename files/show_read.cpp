@@ -125,6 +125,16 @@ ArtNetSettings artNetR(const Json& v) {
     return a;
 }
 
+OscSettings oscR(const Json& v) {
+    OscSettings o;
+    o.on = readBool(member(v, "on"), false);
+    o.port = readInt(member(v, "port"), o.port, 1, 65535);
+    o.outOn = readBool(member(v, "outOn"), false);
+    o.outIp = readText(member(v, "outIp"), o.outIp);
+    o.outPort = readInt(member(v, "outPort"), o.outPort, 1, 65535);
+    return o;
+}
+
 // False for a link without a target, which is not kept.
 bool bindingR(const Json& v, MidiBinding* b) {
     b->target = readText(member(v, "target"), "");
@@ -167,6 +177,7 @@ ShowData showR(Engine& engine, const Json& doc) {
         for (const Json& l : layers) comp.layers.push_back(layerR(engine, l, comp.columns));
     }
     if (has(doc, "artnet")) comp.artnet = artNetR(member(doc, "artnet"));
+    if (has(doc, "osc")) comp.osc = oscR(member(doc, "osc"));
 
     const Json& screens = member(doc, "screens");
     if (screens.is_array())

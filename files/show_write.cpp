@@ -1,6 +1,6 @@
 // files/show_write.cpp: the show writer: every key of the composition, the deck, the screens, the
-// MIDI links and the Art-Net settings, in the library's file form (see json_writer.h; members in
-// byte order of their keys). Reads the app only.
+// MIDI links and the Art-Net and OSC settings, in the library's file form (see json_writer.h;
+// members in byte order of their keys). Reads the app only.
 #include <array>
 
 #include "core/app.h"
@@ -113,6 +113,16 @@ static void artNetJ(JsonWriter& w, const ArtNetSettings& a) {
     w.endObject();
 }
 
+static void oscJ(JsonWriter& w, const OscSettings& o) {
+    w.beginObject();
+    w.key("on").flag(o.on);
+    w.key("outIp").text(o.outIp);
+    w.key("outOn").flag(o.outOn);
+    w.key("outPort").integer(o.outPort);
+    w.key("port").integer(o.port);
+    w.endObject();
+}
+
 static void textsJ(JsonWriter& w, const std::vector<std::string>& texts) {
     w.beginArray();
     for (const std::string& t : texts) w.text(t);
@@ -140,6 +150,7 @@ std::string showText(const App& app) {
     w.endArray();
     textsJ(w.key("midiDevices"), app.midiDevices);
     w.key("name").text(comp.name);
+    oscJ(w.key("osc"), comp.osc);
     w.key("screens").beginArray();
     for (const Screen& screen : app.outputs.screens) screenJ(w, screen, true);
     w.endArray();

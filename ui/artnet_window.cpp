@@ -1,11 +1,13 @@
-// ui/artnet_window.cpp: the "Art-Net" window: the pixel strip sent to LED controllers and the
-// console channels listened to. Main thread, inside a UI frame.
+// ui/artnet_window.cpp: the "Art-Net" window: the pixel strip sent to LED controllers, the
+// console channels listened to, and the OSC section (remote control in, the state out). Main
+// thread, inside a UI frame.
 #include <imgui.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/app.h"
+#include "core/settings.h"
 #include "ui/common.h"
 #include "ui/windows.h"
 
@@ -18,15 +20,19 @@ static bool intField(const char* label, int* value, float width, int lo, int hi)
     return changed;
 }
 
+static void ipField(const char* label, std::string* ip) {
+    char text[64];
+    const size_t n = ip->copy(text, 63);
+    text[n] = 0;
+    ImGui::SetNextItemWidth(170 * S);
+    if (ImGui::InputText(label, text, sizeof text)) *ip = text;
+}
+
 static void outputSection(App& app) {
     ArtNetSettings& an = app.engine.comp.artnet;
     heading("OUTPUT: PIXEL MAPPING");
     ImGui::Checkbox("Send", &an.outOn);
-    char ip[64];
-    const size_t n = an.outIp.copy(ip, 63);
-    ip[n] = 0;
-    ImGui::SetNextItemWidth(170 * S);
-    if (ImGui::InputText("IP address", ip, sizeof ip)) an.outIp = ip;
+    ipField("IP address", &an.outIp);
     intField("Universe", &an.outUniverse, 120 * S, 0, 32767);
     intField("Pixels", &an.pixels, 120 * S, 1, 680);
     note("RGB pixels sampled in a line across the middle of the composition. 170 pixels per universe; more use "
@@ -57,10 +63,40 @@ static void inputSection(App& app) {
     ImGui::Text("Received: %d packets", app.artNet.received.load());
 }
 
+static void oscSection(App& app) {
+    OscSettings& o = app.engine.comp.osc;
+    ImGui::Dummy(ImVec2(0, 4 * S));
+    heading("OSC: REMOTE CONTROL");
+    ImGui::Checkbox("Listen##osc", &o.on);  // the frame's OSC step starts and stops the server
+    spot(app, "osc:on");
+    intField("Port##osc", &o.port, 120 * S, 1, 65535);
+    if (ImGui::Checkbox("From other computers too", &app.oscAllInterfaces)) {
+        std::string err;
+        if (!saveSettings(app, &err)) app.say(err);
+    }
+    note(app.oscAllInterfaces ? "Anyone on the network can control the show."
+                              : "Only programs on this computer can control the show.");
+    note("Every MIDI target is an address with one number: /mervok/xfade 0.25, /mervok/col/3 1, "
+         "/mervok/param/L/0/C/2/speed 0.8, /mervok/blackout 1.");
+    ImGui::Text("Received: %d packets", app.osc.received.load());
+    ImGui::SameLine();
+    ImGui::Text("Ignored: %d", app.osc.ignored);
+    if (!app.osc.error.empty() && o.on) ImGui::TextUnformatted(app.osc.error.c_str());
+    ImGui::Dummy(ImVec2(0, 4 * S));
+    heading("OSC: STATE FOR A CONTROLLER");
+    ImGui::Checkbox("Send##osc", &o.outOn);
+    ipField("IP address##osc", &o.outIp);
+    intField("Port##oscout", &o.outPort, 120 * S, 1, 65535);
+    note("30 times a second: /mervok/beat (0 to 4 in the bar), /mervok/bpm, /mervok/level and "
+         "/mervok/layer/N/column (the playing column, -1 for none).");
+    ImGui::Text("Sent: %d messages  %s", app.osc.sent, app.osc.sendError.c_str());
+}
+
 void drawArtNetWindow(App& app) {
     if (beginWindow(app, "Art-Net")) {
         outputSection(app);
         inputSection(app);
+        oscSection(app);
     }
     ImGui::End();
 }

@@ -52,7 +52,7 @@ TEST(Settings, FileCases) {
     }
 }
 
-TEST(Settings, SaveWritesBothKeysWithOneSpaceIndentAndReadsBack) {
+TEST(Settings, SaveWritesEveryKeyWithOneSpaceIndentAndReadsBack) {
     test::TempDir dir;
     const std::string path = dir.str() + "settings.json";
     App app;
@@ -61,11 +61,17 @@ TEST(Settings, SaveWritesBothKeysWithOneSpaceIndentAndReadsBack) {
     ASSERT_TRUE(saveSettingsTo(app, path));
     std::string text;
     ASSERT_TRUE(readFile(path, &text));
-    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false\n}");
+    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"oscAllInterfaces\": false\n}");
     App back;
     loadSettingsFrom(back, path, 12, 1);
     EXPECT_FALSE(back.easy);
     EXPECT_TRUE(back.christmas);
+    EXPECT_FALSE(back.oscAllInterfaces);
+    // Listening on every interface is only ever the user's own choice, and it is kept.
+    app.oscAllInterfaces = true;
+    ASSERT_TRUE(saveSettingsTo(app, path));
+    loadSettingsFrom(back, path, 12, 1);
+    EXPECT_TRUE(back.oscAllInterfaces);
 }
 
 }  // namespace

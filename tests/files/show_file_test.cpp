@@ -49,6 +49,8 @@ TEST_F(ShowFile, FullFixtureLoadsAndSavesByteForByte) {
     EXPECT_EQ(app.bindings.size(), 3u);
     EXPECT_EQ(app.midiDevices.size(), 2u);
     EXPECT_EQ(comp.artnet.pixels, 170);
+    EXPECT_EQ(comp.osc.port, 8001);
+    EXPECT_EQ(comp.osc.outIp, "192.168.1.30");
     EXPECT_EQ(app.showPath, fixture);
 
     const std::string first = dir.str() + "first.zul.json";
@@ -75,7 +77,7 @@ TEST_F(ShowFile, NewShowWritesTheDocumentedForm) {
     std::vector<std::string> keys;
     for (auto it = doc.begin(); it != doc.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"app", "artnet", "bpm", "columnNames", "columns", "crossfade", "effects",
-                                              "height", "layers", "master", "midi", "midiDevices", "name", "screens",
+                                              "height", "layers", "master", "midi", "midiDevices", "name", "osc", "screens",
                                               "version", "videoVolume", "width"}));
     ASSERT_EQ(doc["layers"].size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -295,6 +297,25 @@ TEST_F(ShowFile, ReaderDefaultsClampsAndFallbacks) {
          }},
         {"column names keep their columns", R"(,"columns":3,"columnNames":["A",5,"C","D"])",
          [](const App& a) { EXPECT_EQ(a.engine.comp.columnNames, (std::vector<std::string>{"A", "", "C"})); }},
+        {"a show without OSC keeps it off", "",
+         [](const App& a) {
+             const OscSettings& o = a.engine.comp.osc;
+             EXPECT_FALSE(o.on);
+             EXPECT_EQ(o.port, 8000);
+             EXPECT_FALSE(o.outOn);
+             EXPECT_EQ(o.outIp, "127.0.0.1");
+             EXPECT_EQ(o.outPort, 9000);
+         }},
+        {"OSC ports are clamped, wrong types take the defaults",
+         R"(,"osc":{"on":1,"port":70000,"outOn":true,"outIp":5,"outPort":0})",
+         [](const App& a) {
+             const OscSettings& o = a.engine.comp.osc;
+             EXPECT_FALSE(o.on);
+             EXPECT_EQ(o.port, 65535);
+             EXPECT_TRUE(o.outOn);
+             EXPECT_EQ(o.outIp, "127.0.0.1");
+             EXPECT_EQ(o.outPort, 1);
+         }},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
