@@ -24,8 +24,9 @@ struct Rig {
         app.engine.ensureGrid();
         for (Layer& l : comp.layers)
             for (Clip& c : l.clips) c.kind = KindGenerator;
-        comp.layers[0].effects.push_back(FxSlot{1});
-        comp.effects.push_back(FxSlot{0});
+        comp.layers[0].effects.resize(1);
+        comp.layers[0].effects[0].effect = 1;
+        comp.effects.resize(1);
         app.outputs.screens.assign(1, Screen{});
         app.outputs.screens[0].slices.resize(3);
     }
