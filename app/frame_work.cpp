@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "control/link_session.h"
 #include "control/midi_bindings.h"
 #include "control/osc.h"
 #include "core/app.h"
@@ -63,6 +64,7 @@ void frameWork(App& app, double dt) {
     layersNeeded(app);
     midiTick(app, dt);
     oscStep(app);
+    linkStep(app);  // after every control that may set the tempo
     midiGates(app);
     for (Screen& screen : app.outputs.screens)
         for (Slice& slice : screen.slices) setLabel(app.engine, slice, screen.showNames);

@@ -4,8 +4,8 @@
 namespace zul {
 struct App;
 
-// Which layers slices show alone and at what aspect, MIDI and OSC messages, MIDI gates, name
-// labels, and the output programs that failed to build (said in the status line).
+// Which layers slices show alone and at what aspect, MIDI and OSC messages, the shared
+// tempo, MIDI gates, name labels, and the output programs that failed to build (said in the status line).
 void frameWork(App& app, double dt);
 
 }  // namespace zul

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/artnet.h"
+#include "control/link_session.h"
 #include "control/midi.h"
 #include "control/osc.h"
 #include "core/model.h"
@@ -29,6 +30,7 @@ struct App {
     Outputs outputs;
     ArtNet artNet;
     Osc osc;
+    LinkSession link;
     Midi midi;
     GLFWwindow* window = nullptr;  // the editor window
 
@@ -77,6 +79,8 @@ struct App {
     uint8_t artNetColumn = 0;
     bool oscAllInterfaces = false;  // listen beyond 127.0.0.1; the user's setting, never the show's
     double oscSentAt = -10;         // engine time of the last state sent
+    bool linkOn = false;            // tempo shared over the network; the user's setting
+    float linkBpm = 0;              // the tempo last taken from or given to the session
     double artNetSentAt = 0;
     std::vector<std::string> undoStack, redoStack;
     std::string committedSnapshot;

@@ -1,5 +1,5 @@
-// core/settings.h: the remembered preferences (Easy mode, the Christmas look, OSC listening on
-// every interface) in "settings.json" of the data folder. Main thread only. A settings file that
+// core/settings.h: the remembered preferences (Easy mode, the Christmas look, the shared tempo, OSC
+// listening on every interface) in "settings.json" of the data folder. Main thread only. A settings file that
 // cannot be read gives the defaults; saving says why it failed, also when there is no data folder.
 #pragma once
 

@@ -189,6 +189,18 @@ static void tempoGroup(App& app) {
     if (iconButton("resync", IconRefresh)) resyncToBar(app.engine.clock);
     midiSpot(app, "resync", "Resync", 0, 1);
     tip("Make this moment the start of a bar");
+    ImGui::SameLine();
+    if (iconButton("link", IconNone, "Link", app.linkOn)) {
+        app.linkOn = !app.linkOn;
+        keepSettings(app);
+    }
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_DelayShort)) {
+        const int peers = app.link.peers();
+        const std::string text = app.linkOn ? "Tempo and beat shared with music programs on the network: " +
+                                                  std::to_string(peers) + (peers == 1 ? " peer" : " peers")
+                                            : "Share tempo and beat with music programs on the network";
+        ImGui::SetTooltip("%s", text.c_str());
+    }
     beatLights(app);
     divider(ImGui::GetFrameHeight());
 }

@@ -61,17 +61,20 @@ TEST(Settings, SaveWritesEveryKeyWithOneSpaceIndentAndReadsBack) {
     ASSERT_TRUE(saveSettingsTo(app, path));
     std::string text;
     ASSERT_TRUE(readFile(path, &text));
-    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"oscAllInterfaces\": false\n}");
+    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"link\": false,\n \"oscAllInterfaces\": false\n}");
     App back;
     loadSettingsFrom(back, path, 12, 1);
     EXPECT_FALSE(back.easy);
     EXPECT_TRUE(back.christmas);
     EXPECT_FALSE(back.oscAllInterfaces);
+    EXPECT_FALSE(back.linkOn);
     // Listening on every interface is only ever the user's own choice, and it is kept.
     app.oscAllInterfaces = true;
+    app.linkOn = true;
     ASSERT_TRUE(saveSettingsTo(app, path));
     loadSettingsFrom(back, path, 12, 1);
     EXPECT_TRUE(back.oscAllInterfaces);
+    EXPECT_TRUE(back.linkOn);
 }
 
 }  // namespace

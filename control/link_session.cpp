@@ -1,0 +1,72 @@
+// control/link_session.cpp: see link_session.h. The one file that includes the Link library (it
+// brings asio with it). Main thread; Link runs its own threads behind `impl_->link`.
+#include "control/link_session.h"
+
+#include <ableton/Link.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app.h"
+
+namespace zul {
+
+static constexpr double kStartBpm = 120;
+static constexpr float kLowestBpm = 20, kHighestBpm = 300;  // the tempo range of a show
+
+struct LinkSession::Impl {
+    ableton::Link link{kStartBpm};
+};
+
+LinkSession::LinkSession() = default;
+LinkSession::~LinkSession() = default;
+
+void LinkSession::enable(bool on) {
+    if (!impl_ && !on) return;
+    if (!impl_) impl_ = std::make_unique<Impl>();
+    impl_->link.enable(on);
+}
+
+bool LinkSession::enabled() const { return impl_ && impl_->link.isEnabled(); }
+
+int LinkSession::peers() const { return enabled() ? static_cast<int>(impl_->link.numPeers()) : 0; }
+
+bool LinkSession::read(double* bpm, double* beat) const {
+    if (!enabled()) return false;
+    const auto state = impl_->link.captureAppSessionState();
+    const auto now = impl_->link.clock().micros();
+    *bpm = state.tempo();
+    *beat = state.beatAtTime(now, kQuantum);
+    return true;
+}
+
+void LinkSession::proposeTempo(double bpm) {
+    if (!enabled()) return;
+    auto state = impl_->link.captureAppSessionState();
+    state.setTempo(bpm, impl_->link.clock().micros());
+    impl_->link.commitAppSessionState(state);
+}
+
+void linkStep(App& app) {
+    LinkSession& link = app.link;
+    Composition& comp = app.engine.comp;
+    if (link.enabled() != app.linkOn) {
+        link.enable(app.linkOn);
+        // Alone, the session starts at the show's tempo; a session already running keeps its own.
+        if (app.linkOn) link.proposeTempo(comp.bpm);
+        app.linkBpm = comp.bpm;
+    }
+    if (!app.linkOn) return;
+    if (comp.bpm != app.linkBpm) link.proposeTempo(comp.bpm);
+    double bpm = 0, beat = 0;
+    if (!link.read(&bpm, &beat)) return;
+    // The session keeps its tempo as a beat length in microseconds: 123.5 comes back as 123.49999.
+    // Hundredths of a beat per minute are what a person sets, so the show keeps those.
+    comp.bpm = std::clamp(static_cast<float>(std::round(bpm * 100) / 100), kLowestBpm, kHighestBpm);
+    app.linkBpm = comp.bpm;
+    Clock& clock = app.engine.clock;
+    clock.bpm = comp.bpm;
+    clock.beat = beat;
+}
+
+}  // namespace zul
