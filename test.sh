@@ -6,6 +6,9 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
+# Every fuzz target for a few seconds, as a smoke test (scripts/fuzz.sh 60 or longer is for a
+# person); without clang it does nothing.
+scripts/fuzz.sh 3
 cd build
 run=(ctest --output-on-failure --timeout 300 -j2)
 if [ -z "${DISPLAY:-}" ]; then
