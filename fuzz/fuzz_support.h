@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -38,8 +39,10 @@ inline const std::string& folder() {
 // Writes the input to the file `name` of folder() and gives its path; every call replaces the
 // previous input.
 inline std::string inputFile(const uint8_t* data, size_t size, const char* name) {
+    // Written plainly, without the flush to disk of a save: thousands of inputs a second.
     const std::string path = folder() + name;
-    if (!replaceFile(path, std::string(reinterpret_cast<const char*>(data), size), nullptr)) std::abort();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) std::abort();
     return path;
 }
 
