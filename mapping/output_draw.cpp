@@ -37,25 +37,30 @@ bool buildOutputProgram(Outputs& o, Program& program, const char* what, const ch
     return false;
 }
 
-static bool buildSliceProgram(Outputs& o, int kind) {
-    static constexpr const char* kVariant[kSliceProgramKinds] = {
-        "#define PLAIN 1\n#define MEASURED 0\n", "#define PLAIN 0\n#define MEASURED 0\n",
-        "#define PLAIN 0\n#define MEASURED 1\n"};
-    const std::string fragment = std::string("#version 330 core\n") + kVariant[kind] +
-                                 (kind == kPlainSlice ? "" : kOutlineDistanceGlsl) + kSliceFragmentShader;
-    Program& p = o.slicePrograms[kind];
-    if (!buildOutputProgram(o, p, "slice drawing", kSliceVertexShader, fragment.c_str())) return false;
+enum SliceEdge { kEdgeNone, kEdgeAnalytic, kEdgeField, kEdgeMeasured };
+static constexpr int kLineBit = 4, kColourBit = 8;
+
+// The variant of the slice program that draws `variant` (an edge with the bits above), built on
+// its first use; 0 when it does not build (said once).
+static GLname sliceProgram(Outputs& o, int variant) {
+    Program& p = o.slicePrograms[variant];
+    if (p.id || (o.sliceProgramsTried >> variant & 1u)) return p.id;
+    o.sliceProgramsTried |= 1u << variant;
+    const int edge = variant & 3;
+    const std::string fragment = "#version 330 core\n#define EDGE " + std::to_string(edge) + "\n#define LINE " +
+                                 ((variant & kLineBit) ? "1" : "0") + "\n#define COLOUR " +
+                                 ((variant & kColourBit) ? "1" : "0") + "\n" +
+                                 (edge >= kEdgeField ? kOutlineDistanceGlsl : "") + kSliceFragmentShader;
+    if (!buildOutputProgram(o, p, "slice drawing", kSliceVertexShader, fragment.c_str())) return 0;
     glUseProgram(p.id);
     glUniform1i(p.u("uTex"), 0);
     glUniform1i(p.u("uField"), 1);
-    return true;
+    return p.id;
 }
 
 static bool buildOutputPrograms(Outputs& o) {
-    bool ok = buildSliceProgram(o, kPlainSlice);
-    ok = buildSliceProgram(o, kShapedSlice) && ok;
     const std::string field = std::string("#version 330 core\n") + kOutlineDistanceGlsl + kOutlineFieldShader;
-    ok = buildOutputProgram(o, o.fieldProgram, "outline field", kQuadVertexShader, field.c_str()) && ok;
+    bool ok = buildOutputProgram(o, o.fieldProgram, "outline field", kQuadVertexShader, field.c_str());
     ok = buildOutputProgram(o, o.pointProgram, "grid point", kPointVertexShader, kPointFragmentShader) && ok;
     ok = buildOutputProgram(o, o.blendProgram, "edge-blend", kQuadVertexShader, kEdgeBlendShader) && ok;
     std::vector<uint16_t> indices;
@@ -130,10 +135,17 @@ struct DrawState {
     GLname texture = 0, field = 0;
 };
 
-static void useSliceProgram(Outputs& o, DrawState& state, int kind) {
-    if (state.program == kind) return;
-    glUseProgram(o.slicePrograms[kind].id);
-    state.program = kind;
+// The variant a slice needs: the reference drawing takes the whole program for every slice.
+static int sliceVariant(const Outputs& o, const Slice& s, bool polygon, float feather) {
+    int edge = kEdgeNone;
+    if (polygon) {
+        edge = o.referenceDrawing ? kEdgeMeasured : kEdgeField;
+    } else if (o.referenceDrawing || s.shapeType != ShapeRect || feather > 0.001f || s.line > 0) {
+        edge = kEdgeAnalytic;
+    }
+    const bool line = o.referenceDrawing || s.line > 0;
+    const bool colour = o.referenceDrawing || s.saturation != 1 || s.contrast != 1;
+    return edge | (line ? kLineBit : 0) | (colour ? kColourBit : 0);
 }
 
 static void setBlend(DrawState& state, bool on) {
@@ -200,16 +212,17 @@ static void drawSlice(Outputs& o, DrawState& state, const Slice& slice, const Sl
     if (slice.shapeType == ShapePolygon && !polygon) return;  // fewer than three points cover nothing
     const float opacity = slice.opacity * std::clamp(slice.gate, 0.0f, 1.0f);
     const float feather = slice.feather * 0.5f;
-    int kind = kShapedSlice;
-    if (o.referenceDrawing) {
-        kind = kMeasuredSlice;
-    } else if (!polygon && slice.shapeType == ShapeRect && feather <= 0.001f && slice.line <= 0) {
-        kind = kPlainSlice;
+    const int variant = sliceVariant(o, slice, polygon, feather);
+    if (state.program != variant) {
+        if (!sliceProgram(o, variant)) return;
+        glUseProgram(o.slicePrograms[variant].id);
+        state.program = variant;
     }
-    useSliceProgram(o, state, kind);
-    // A plain slice at full opacity covers what is below exactly: blending would change nothing.
-    setBlend(state, o.referenceDrawing || kind != kPlainSlice || slice.mask || d.keepAlpha || opacity < 1);
-    Program& p = o.slicePrograms[kind];
+    const int edge = variant & 3;
+    // A rectangle at full opacity without feather covers what is below exactly: blending would
+    // change nothing.
+    setBlend(state, edge != kEdgeNone || slice.mask || d.keepAlpha || opacity < 1);
+    Program& p = o.slicePrograms[variant];
     bindUnit(0, state.texture, d.texture);
     const Quad& q = d.quad;
     const float in[8] = {q[0], 1 - q[1], q[2], 1 - q[3], q[4], 1 - q[5], q[6], 1 - q[7]};
@@ -217,20 +230,24 @@ static void drawSlice(Outputs& o, DrawState& state, const Slice& slice, const Sl
     glUniform4f(p.u("uLook"), d.gain, opacity, slice.saturation, slice.contrast);
     glUniform3f(p.u("uTint"), slice.tint[0], slice.tint[1], slice.tint[2]);
     glUniform2f(p.u("uKind"), slice.mask ? 1.0f : 0.0f, d.keepAlpha ? 1.0f : 0.0f);
-    if (kind != kPlainSlice) {
+    if (edge != kEdgeNone) {
         const bool round = !polygon && (slice.shapeType == ShapeCircle || slice.shapeType == ShapeRing);
         const float aa = 1.5f / (round ? std::min(shape.sw, shape.sh) : shape.sh);
+        const float line = slice.line > 0 ? std::max(slice.line * state.h, 1.0f) : 0.0f;
         glUniform4f(p.u("uShape"), polygon ? 3.0f : static_cast<float>(slice.shapeType), slice.ring, aa, feather);
-        glUniform2f(p.u("uLine"), slice.line > 0 ? std::max(slice.line * state.h, 1.0f) : 0.0f, shape.sh);
-        glUniform1f(p.u("uAspectS"), shape.sw / shape.sh);
-        if (polygon) setOutlineUniforms(p, shape.outline, shape.sw / shape.sh);
-        if (kind == kShapedSlice && polygon) {
+        if (variant & kLineBit) glUniform2f(p.u("uLine"), line, shape.sh);
+        if (polygon) {
+            setOutlineUniforms(p, shape.outline, shape.sw / shape.sh);
+        } else {
+            glUniform1f(p.u("uAspectS"), shape.sw / shape.sh);
+        }
+        if (edge == kEdgeField) {
             bindUnit(1, state.field, shape.field.texture);
             const float* m = shape.field.map;
             glUniform4f(p.u("uFieldMap"), m[0], m[1], m[2], m[3]);
             // Distances (negative inside) whose errors would show: inside up to the feather, the
             // antialiasing or the outline's band, one texel beyond either end.
-            const float reach = slice.line > 0 ? std::max(slice.line * state.h, 1.0f) / shape.sh : std::max(feather, aa);
+            const float reach = line > 0 ? line / shape.sh : std::max(feather, aa);
             glUniform2f(p.u("uFieldShows"), -reach - shape.field.texel, shape.field.texel);
         }
     }
@@ -308,7 +325,6 @@ void Outputs::draw(Screen& screen, int w, int h, const Sources& sources, int edi
         buildOutputPrograms(*this);
         ready = true;
     }
-    if (referenceDrawing && !slicePrograms[kMeasuredSlice].id) buildSliceProgram(*this, kMeasuredSlice);
     makeContextObjects(*this, objects);
     ++drawCount;
     // Outline fields first: a new one is drawn into a framebuffer of its own.

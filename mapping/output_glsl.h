@@ -60,10 +60,12 @@ void main() {
 }
 )";
 
-// The slice program in three variants, chosen by the line the drawing code puts in front:
-// PLAIN: a rectangle without feather or outline, SHAPED: every shape, its polygon's distance read
-// from the outline field (measured where the field is marked and the distance shows), MEASURED:
-// the same with the distance measured at every pixel. The shaped ones follow kOutlineDistanceGlsl.
+// The slice program, assembled from the parts a slice needs by the lines the drawing code puts in
+// front (kOutlineDistanceGlsl too when EDGE is 2 or 3):
+// EDGE 0: a rectangle without feather, 1: rectangles, circles and rings measured here,
+//      2: a polygon read from its outline field (measured where the field is marked and the
+//         distance shows), 3: a polygon measured at every pixel;
+// LINE 1: the outline-only band; COLOUR 1: saturation and contrast.
 inline constexpr const char* kSliceFragmentShader = R"(
 in vec2 vUv;
 out vec4 fragColor;
@@ -72,32 +74,37 @@ uniform vec2 uIn[4];       // the input quad TL, TR, BR, BL in texture coordinat
 uniform vec4 uLook;        // gain, opacity, saturation, contrast
 uniform vec3 uTint;
 uniform vec2 uKind;        // mask (1: black), layer (1: the source is a single layer: keep its transparency)
-#if !PLAIN
+#if EDGE > 0
 uniform vec4 uShape;       // kind (0 rectangle, 1 circle, 2 ring, 3 polygon), ring, antialiasing width, feather
 uniform vec2 uLine;        // outline width in output pixels (0: filled), the slice's height in output pixels
-uniform sampler2D uField;  // polygons: the outline field (kOutlineFieldShader)
-uniform vec4 uFieldMap;    // unit square -> field texture coordinates: scale, offset
-uniform vec2 uFieldShows;  // the distances that change the picture, with a texel's margin: least, most
+#if EDGE == 1
+uniform float uAspectS;
 float shapeDist(vec2 uv) {
     if (uShape.x < 0.5) return -min(min(uv.x, 1.0 - uv.x) * uAspectS, min(uv.y, 1.0 - uv.y));
     float r = length(uv - 0.5);
     if (uShape.x < 1.5) return r - 0.5;
-    if (uShape.x < 2.5) return abs(r - (0.5 - uShape.y * 0.5)) - uShape.y * 0.5;
-#if MEASURED
-    return sdPoly(uv);
-#else
+    return abs(r - (0.5 - uShape.y * 0.5)) - uShape.y * 0.5;
+}
+#elif EDGE == 2
+uniform sampler2D uField;  // the outline field (kOutlineFieldShader)
+uniform vec4 uFieldMap;    // unit square -> field texture coordinates: scale, offset
+uniform vec2 uFieldShows;  // the distances that change the picture, with a texel's margin: least, most
+float shapeDist(vec2 uv) {
     vec2 f = texture(uField, uv * uFieldMap.xy + uFieldMap.zw).rg;
     if (f.g > 0.0 && f.r > uFieldShows.x && f.r < uFieldShows.y) return sdPoly(uv);
     return f.r;
-#endif
 }
+#else
+float shapeDist(vec2 uv) { return sdPoly(uv); }
+#endif
 #endif
 void main() {
     float e = 1.0;
-#if !PLAIN
+#if EDGE > 0
     float d = -shapeDist(vUv);
     float feather = uShape.w;
     if (uShape.x > 0.5 || feather > 0.001) e = smoothstep(0.0, max(feather, uShape.z), d);
+#if LINE
     if (uLine.x > 0.0) {   // outline only: a band just inside the edge, measured in output pixels
         float px = d * uLine.y;   // rectangles and polygons are measured in the slice's height
         if (uShape.x > 0.5 && uShape.x < 2.5) {   // circles and rings: along the radius, in screen pixels
@@ -107,13 +114,17 @@ void main() {
         e = clamp(px, 0.0, 1.0) * (1.0 - smoothstep(uLine.x - 1.0, uLine.x, px));
     }
 #endif
+#endif
     float opacity = uLook.y * e;
     if (uKind.x > 0.5) { fragColor = vec4(0.0, 0.0, 0.0, opacity); return; }
     vec4 t = texture(uTex, mix(mix(uIn[0], uIn[1], vUv.x), mix(uIn[3], uIn[2], vUv.x), vUv.y));
     float a = opacity * (uKind.y > 0.5 ? t.a : 1.0);
-    vec3 col = mix(vec3(dot(t.rgb, vec3(0.299, 0.587, 0.114))), t.rgb, uLook.z);   // colour per slice
-    col = clamp((col - 0.5) * uLook.w + 0.5, 0.0, 1.0) * uTint;
-    fragColor = vec4(col * uLook.x * a, a);
+    vec3 col = t.rgb;
+#if COLOUR
+    col = mix(vec3(dot(col, vec3(0.299, 0.587, 0.114))), col, uLook.z);   // colour per slice
+    col = clamp((col - 0.5) * uLook.w + 0.5, 0.0, 1.0);
+#endif
+    fragColor = vec4(col * uTint * uLook.x * a, a);
 }
 )";
 

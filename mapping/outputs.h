@@ -36,14 +36,16 @@ struct OutlineField {
     unsigned long long usedAt = 0;  // Outputs::drawCount of its last use
 };
 
-// The slice program's variants (output_glsl.h).
-enum SliceProgramKind { kPlainSlice, kShapedSlice, kMeasuredSlice, kSliceProgramKinds };
+// The slice program's variants (output_glsl.h): the edge (0..3), then one bit each for the
+// outline band and for colour correction.
+constexpr int kSliceProgramVariants = 16;
 
 class Outputs {
 public:
     std::vector<Screen> screens;
-    // Built on the first draw; kMeasuredSlice only when referenceDrawing asks for it.
-    std::array<Program, kSliceProgramKinds> slicePrograms;
+    // Each built when a slice first needs it; a bit of sliceProgramsTried is set on the first try.
+    std::array<Program, kSliceProgramVariants> slicePrograms;
+    unsigned sliceProgramsTried = 0;
     Program fieldProgram, pointProgram, blendProgram;
     bool ready = false;
     std::array<GLname, 4> editorObjects{};  // the editor context's own vertex arrays and buffers
@@ -52,8 +54,9 @@ public:
     std::vector<float> meshScratch;         // one slice's vertices, reused every draw
     std::vector<OutlineField> outlineFields;  // kept while slices use them, across screens and contexts
     unsigned long long drawCount = 0;         // draws so far: outline fields unused for a while go
-    // Tests only: draws every slice as a 33 x 33 mesh with one program that measures polygon
-    // outlines per pixel, the way the picture was drawn before quads and outline fields.
+    // Tests only: draws every slice as a 33 x 33 mesh with the whole slice program, polygon
+    // outlines measured at every pixel: the way the picture was drawn before quads, outline
+    // fields and program variants.
     bool referenceDrawing = false;
 
     Outputs() = default;
