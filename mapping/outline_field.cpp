@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/gl.h"
 #include "mapping/slice_geometry.h"
+#include "mapping/slice_inner.h"
 
 namespace zul {
 
@@ -64,7 +65,9 @@ static bool drawField(Outputs& o, OutlineField& f, const std::vector<float>& out
     return true;
 }
 
-FieldUse outlineField(Outputs& o, const std::vector<float>& outline, float sw, float sh, bool* drew) {
+FieldUse outlineField(Outputs& o, const std::vector<float>& outline, float sw, float sh, bool* drew,
+                      const std::vector<float>** cells) {
+    *cells = nullptr;
     const float aspect = sw / sh;
     std::vector<float> key = outline;
     key.insert(key.end(), {aspect, static_cast<float>(fieldSide(sw)), static_cast<float>(fieldSide(sh))});
@@ -76,11 +79,13 @@ FieldUse outlineField(Outputs& o, const std::vector<float>& outline, float sw, f
         f.h = fieldSide(sh);
         if (!drawField(o, f, outline, aspect)) return {};
         *drew = true;
+        f.cells = cellDistances(3, 0, aspect, outline);
         f.key = std::move(key);
         o.outlineFields.push_back(std::move(f));
         found = o.outlineFields.end() - 1;
     }
     found->usedAt = o.drawCount;
+    *cells = &found->cells;
     const float w = static_cast<float>(found->w), h = static_cast<float>(found->h);
     return {found->texture, {(w - 1) / w, (h - 1) / h, 0.5f / w, 0.5f / h}, texelSpacing(*found, aspect)};
 }

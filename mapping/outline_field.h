@@ -26,8 +26,11 @@ struct FieldUse {
 };
 
 // The field of `outline` for a slice of sw x sh output pixels: a kept one, or one drawn now, which
-// binds framebuffers of its own and sets *drew (callers bind theirs again).
-FieldUse outlineField(Outputs& outputs, const std::vector<float>& outline, float sw, float sh, bool* drew);
+// binds framebuffers of its own and sets *drew (callers bind theirs again). *cells: the outline's
+// distances at the centres of the inner lattice's cells (slice_inner.h), kept with the field and
+// valid until the next call; null when there is no field.
+FieldUse outlineField(Outputs& outputs, const std::vector<float>& outline, float sw, float sh, bool* drew,
+                      const std::vector<float>** cells);
 
 // Deletes the fields that no draw used in a while; the slices that used them are gone or changed.
 void forgetUnusedOutlineFields(Outputs& outputs);

@@ -4,6 +4,7 @@
 // --- Set-up  --- One slice  --- The screen
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "mapping/output_glsl.h"
 #include "mapping/outputs.h"
 #include "mapping/slice_geometry.h"
+#include "mapping/slice_inner.h"
 #include "mapping/warp_grid.h"
 
 namespace zul {
@@ -38,7 +40,8 @@ bool buildOutputProgram(Outputs& o, Program& program, const char* what, const ch
 }
 
 enum SliceEdge { kEdgeNone, kEdgeAnalytic, kEdgeField, kEdgeMeasured };
-static constexpr int kLineBit = 4, kColourBit = 8;
+static constexpr int kEdgeBits = 3, kLineBit = 4, kColourBit = 8, kBilinearBit = 16;
+static_assert(kSliceProgramVariants == 2 * kBilinearBit && kSliceProgramVariants <= 32, "one bit of sliceProgramsTried each");
 
 // The variant of the slice program that draws `variant` (an edge with the bits above), built on
 // its first use; 0 when it does not build (said once).
@@ -46,10 +49,11 @@ static GLname sliceProgram(Outputs& o, int variant) {
     Program& p = o.slicePrograms[variant];
     if (p.id || (o.sliceProgramsTried >> variant & 1u)) return p.id;
     o.sliceProgramsTried |= 1u << variant;
-    const int edge = variant & 3;
+    const int edge = variant & kEdgeBits;
     const std::string fragment = "#version 330 core\n#define EDGE " + std::to_string(edge) + "\n#define LINE " +
                                  ((variant & kLineBit) ? "1" : "0") + "\n#define COLOUR " +
-                                 ((variant & kColourBit) ? "1" : "0") + "\n" +
+                                 ((variant & kColourBit) ? "1" : "0") + "\n#define BILINEAR " +
+                                 ((variant & kBilinearBit) ? "1" : "0") + "\n" +
                                  (edge >= kEdgeField ? kOutlineDistanceGlsl : "") + kSliceFragmentShader;
     if (!buildOutputProgram(o, p, "slice drawing", kSliceVertexShader, fragment.c_str())) return 0;
     glUseProgram(p.id);
@@ -70,6 +74,10 @@ static bool buildOutputPrograms(Outputs& o) {
             const uint16_t L = static_cast<uint16_t>(row * kMeshSide + col);
             for (int k : {0, kMeshSide, 1, 1, kMeshSide, kMeshSide + 1}) indices.push_back(static_cast<uint16_t>(L + k));
         }
+    // A quad split at an inner rectangle: outer corners 0..3 and inner ones 4..7 (TL, TR, BR, BL);
+    // the inner quad, then the frame's four sides.
+    for (int k : {4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 1, 2, 6, 1, 6, 5, 2, 3, 7, 2, 7, 6, 3, 0, 4, 3, 4, 7})
+        indices.push_back(static_cast<uint16_t>(k));
     glGenBuffers(1, &o.meshIndices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, o.meshIndices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(), GL_STATIC_DRAW);
@@ -114,6 +122,7 @@ struct SliceShape {
     std::vector<float> outline;  // slicePolygon; empty when the shape needs none
     float sw = 8, sh = 8;        // the slice's size on the output in pixels, at least 8 x 8
     FieldUse field;              // the outline's field, unless the program measures it per pixel
+    InnerRect inner;             // drawn without the edge (findInner); none: the whole slice with it
 };
 
 static SliceShape measureShape(const Slice& slice, int w, int h) {
@@ -136,7 +145,7 @@ struct DrawState {
 };
 
 // The variant a slice needs: the reference drawing takes the whole program for every slice.
-static int sliceVariant(const Outputs& o, const Slice& s, bool polygon, float feather) {
+static int sliceVariant(const Outputs& o, const Slice& s, bool polygon, float feather, const Quad& in) {
     int edge = kEdgeNone;
     if (polygon) {
         edge = o.referenceDrawing ? kEdgeMeasured : kEdgeField;
@@ -145,7 +154,42 @@ static int sliceVariant(const Outputs& o, const Slice& s, bool polygon, float fe
     }
     const bool line = o.referenceDrawing || s.line > 0;
     const bool colour = o.referenceDrawing || s.saturation != 1 || s.contrast != 1;
-    return edge | (line ? kLineBit : 0) | (colour ? kColourBit : 0);
+    // A parallelogram's blend is linear in the slice point: read where the vertices say.
+    const bool parallelogram = std::abs(in[0] - in[2] + in[4] - in[6]) < 1e-6f && std::abs(in[1] - in[3] + in[5] - in[7]) < 1e-6f;
+    const bool bilinear = o.referenceDrawing || !parallelogram;
+    return edge | (line ? kLineBit : 0) | (colour ? kColourBit : 0) | (bilinear ? kBilinearBit : 0);
+}
+
+// The edge's smoothing width: the antialiasing, 1.5 output pixels measured along the radius of
+// circles and rings and down the slice for everything else.
+static float antialiasWidth(const Slice& slice, const SliceShape& shape) {
+    const bool round = shape.outline.empty() && (slice.shapeType == ShapeCircle || slice.shapeType == ShapeRing);
+    return 1.5f / (round ? std::min(shape.sw, shape.sh) : shape.sh);
+}
+
+static float lineWidth(const Slice& slice, int h) { return slice.line > 0 ? std::max(slice.line * h, 1.0f) : 0.0f; }
+
+// Finds the part of the slice that its edge leaves whole or empty (shape.inner). `cells`: the
+// outline field's cell distances for a polygon.
+static void findInner(const Outputs& o, const Slice& slice, SliceShape& shape, int h, const std::vector<float>* cells) {
+    const bool polygon = !shape.outline.empty();
+    if (o.referenceDrawing || (slice.shapeType == ShapePolygon && !polygon)) return;
+    const float feather = slice.feather * 0.5f;
+    const int edge = sliceVariant(o, slice, polygon, feather, kFullQuad) & kEdgeBits;
+    if (edge == kEdgeNone || (polygon && (!cells || cells->empty()))) return;
+    const int kind = polygon ? 3 : slice.shapeType;
+    const float aspect = shape.sw / shape.sh;
+    EdgeLimits limits;
+    // The field is off by at most its texel diagonal; the program's own sums by far less.
+    limits.margin = 1e-3f + (polygon ? 1.5f * shape.field.texel : 0.0f);
+    const float line = lineWidth(slice, h);
+    if (line > 0) {
+        if (kind == ShapeRect || polygon) limits.emptyFrom = line / shape.sh;  // inside the band
+    } else if (kind != ShapeRect || feather > 0.001f) {
+        limits.wholeFrom = std::max(feather, antialiasWidth(slice, shape));
+    }
+    const std::vector<float> analytic = polygon ? std::vector<float>{} : cellDistances(kind, slice.ring, aspect, {});
+    shape.inner = innerRect(polygon ? *cells : analytic, cellReach(kind, aspect), limits);
 }
 
 static void setBlend(DrawState& state, bool on) {
@@ -163,9 +207,19 @@ static void bindUnit(int unit, GLname& bound, GLname texture) {
     bound = texture;
 }
 
-// The slice's warp: a perspective quad as one pair of triangles whose corners carry their
-// perspective weight, anything else (curved grids, quads that are not convex) as a mesh.
-static void drawSliceGeometry(Outputs& o, const Grid& grid, const std::array<GLname, 4>& objects) {
+static void putVertex(float* out, float x, float y, float weight, float u, float v) {
+    out[0] = 2 * x - 1;
+    out[1] = 1 - 2 * y;
+    out[2] = weight;
+    out[3] = u;
+    out[4] = v;
+}
+
+// The slice's warp, uploaded: a perspective quad as one pair of triangles whose corners carry
+// their perspective weight (with an inner rectangle: that quad and the frame around it, the
+// rectangle's corners put on the quad's perspective), anything else (curved grids, quads that
+// are not convex) as a mesh. True for the quad.
+static bool uploadSliceGeometry(Outputs& o, const Grid& grid, const InnerRect& inner, const std::array<GLname, 4>& objects) {
     std::vector<float>& v = o.meshScratch;
     glBindVertexArray(objects[0]);
     glBindBuffer(GL_ARRAY_BUFFER, objects[1]);
@@ -173,37 +227,84 @@ static void drawSliceGeometry(Outputs& o, const Grid& grid, const std::array<GLn
     if (!o.referenceDrawing && gridQuadWeights(grid, weight)) {
         static constexpr int kCorner[4] = {0, 1, 3, 2};  // TL, TR, BR, BL among the grid's TL, TR, BL, BR
         static constexpr float kUv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-        v.resize(4 * kVertexFloats);
+        v.resize((inner.found() ? 8 : 4) * kVertexFloats);
         for (int k = 0; k < 4; ++k) {
             const float* p = &grid.points[2 * kCorner[k]];
-            float* out = &v[k * kVertexFloats];
-            out[0] = 2 * p[0] - 1;
-            out[1] = 1 - 2 * p[1];
-            out[2] = weight[k];
-            out[3] = kUv[2 * k];
-            out[4] = kUv[2 * k + 1];
+            putVertex(&v[k * kVertexFloats], p[0], p[1], weight[k], kUv[2 * k], kUv[2 * k + 1]);
+        }
+        if (inner.found()) {
+            const float us[2] = {static_cast<float>(inner.i0) / kInnerCells, static_cast<float>(inner.i1) / kInnerCells};
+            const float vs[2] = {static_cast<float>(inner.j0) / kInnerCells, static_cast<float>(inner.j1) / kInnerCells};
+            for (int k = 0; k < 4; ++k) {
+                const float u = us[kUv[2 * k] > 0], vv = vs[kUv[2 * k + 1] > 0];
+                float pos[2];
+                gridSample(grid, u, vv, pos);
+                // The weight is affine in (u, v) over a perspective quad.
+                const float w = 1 + (weight[1] - 1) * u + (weight[3] - 1) * vv;
+                putVertex(&v[(4 + k) * kVertexFloats], pos[0], pos[1], w, u, vv);
+            }
         }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 4), v.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-        return;
+        return true;
     }
     v.resize(kMeshSide * kMeshSide * kVertexFloats);
     float* out = v.data();
     for (int j = 0; j < kMeshSide; ++j) {
-        const float vv = j / 32.0f;
+        const float vv = static_cast<float>(j) / (kMeshSide - 1);
         for (int i = 0; i < kMeshSide; ++i) {
-            const float u = i / 32.0f;
+            const float u = static_cast<float>(i) / (kMeshSide - 1);
             float pos[2];
             gridSample(grid, u, vv, pos);
-            *out++ = 2 * pos[0] - 1;
-            *out++ = 1 - 2 * pos[1];
-            *out++ = 1;
-            *out++ = u;
-            *out++ = vv;
+            putVertex(out, pos[0], pos[1], 1, u, vv);
+            out += kVertexFloats;
         }
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * 4), v.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, kMeshIndices, GL_UNSIGNED_SHORT, nullptr);
+    return false;
+}
+
+enum SlicePart { kWholeSlice, kInnerPart, kFramePart };
+
+// Draws a part of the geometry uploadSliceGeometry left in the buffer.
+static void drawSlicePart(bool quad, const InnerRect& r, SlicePart part) {
+    const auto at = [](int index) { return reinterpret_cast<const void*>(static_cast<intptr_t>(index) * 2); };
+    if (quad) {
+        if (part == kWholeSlice) glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        else if (part == kInnerPart) glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, at(kMeshIndices));
+        else glDrawElements(GL_TRIANGLES, 24, GL_UNSIGNED_SHORT, at(kMeshIndices + 6));
+        return;
+    }
+    if (part == kWholeSlice) {
+        glDrawElements(GL_TRIANGLES, kMeshIndices, GL_UNSIGNED_SHORT, nullptr);
+        return;
+    }
+    // The mesh's cells are the lattice's, row by row, six indices each: the end of one row of the
+    // frame and the start of the next are one run.
+    constexpr int K = kInnerCells;
+    static_assert(K == kMeshSide - 1, "inner rectangles are cut along the mesh");
+    const auto run = [&](int from, int to) {  // cells from..to - 1
+        if (to > from) glDrawElements(GL_TRIANGLES, (to - from) * 6, GL_UNSIGNED_SHORT, at(from * 6));
+    };
+    if (part == kInnerPart) {
+        for (int j = r.j0; j < r.j1; ++j) run(j * K + r.i0, j * K + r.i1);
+        return;
+    }
+    int from = 0;
+    for (int j = r.j0; j < r.j1; ++j) {
+        run(from, j * K + r.i0);
+        from = j * K + r.i1;
+    }
+    run(from, K * K);
+}
+
+// Puts a slice program in use (built on first use); null when it does not build.
+static Program* useSliceProgram(Outputs& o, DrawState& state, int variant) {
+    if (state.program != variant) {
+        if (!sliceProgram(o, variant)) return nullptr;
+        glUseProgram(o.slicePrograms[variant].id);
+        state.program = variant;
+    }
+    return &o.slicePrograms[variant];
 }
 
 static void drawSlice(Outputs& o, DrawState& state, const Slice& slice, const SliceShape& shape, const SliceDraw& d,
@@ -212,28 +313,44 @@ static void drawSlice(Outputs& o, DrawState& state, const Slice& slice, const Sl
     if (slice.shapeType == ShapePolygon && !polygon) return;  // fewer than three points cover nothing
     const float opacity = slice.opacity * std::clamp(slice.gate, 0.0f, 1.0f);
     const float feather = slice.feather * 0.5f;
-    const int variant = sliceVariant(o, slice, polygon, feather);
-    if (state.program != variant) {
-        if (!sliceProgram(o, variant)) return;
-        glUseProgram(o.slicePrograms[variant].id);
-        state.program = variant;
-    }
-    const int edge = variant & 3;
-    // A rectangle at full opacity without feather covers what is below exactly: blending would
-    // change nothing.
-    setBlend(state, edge != kEdgeNone || slice.mask || d.keepAlpha || opacity < 1);
-    Program& p = o.slicePrograms[variant];
-    bindUnit(0, state.texture, d.texture);
     const Quad& q = d.quad;
+    const int variant = sliceVariant(o, slice, polygon, feather, q);
+    const int edge = variant & kEdgeBits;
+    const InnerRect& inner = shape.inner;
+    // The inner part is drawn without the edge, or not at all when the edge leaves it empty.
+    const int innerVariant = variant & (kColourBit | kBilinearBit);
+    const bool split = edge != kEdgeNone && inner.found();
+    // A pixel the slice covers wholly at full opacity replaces what is below: blending would
+    // change nothing.
+    const bool covers = !slice.mask && !d.keepAlpha && opacity >= 1;
+    bindUnit(0, state.texture, d.texture);
     const float in[8] = {q[0], 1 - q[1], q[2], 1 - q[3], q[4], 1 - q[5], q[6], 1 - q[7]};
-    glUniform2fv(p.u("uIn"), 4, in);
-    glUniform4f(p.u("uLook"), d.gain, opacity, slice.saturation, slice.contrast);
-    glUniform3f(p.u("uTint"), slice.tint[0], slice.tint[1], slice.tint[2]);
-    glUniform2f(p.u("uKind"), slice.mask ? 1.0f : 0.0f, d.keepAlpha ? 1.0f : 0.0f);
+    const auto setLook = [&](Program& p) {
+        glUniform2fv(p.u("uIn"), 4, in);
+        glUniform4f(p.u("uLook"), d.gain, opacity, slice.saturation, slice.contrast);
+        glUniform3f(p.u("uTint"), slice.tint[0], slice.tint[1], slice.tint[2]);
+        glUniform2f(p.u("uKind"), slice.mask ? 1.0f : 0.0f, d.keepAlpha ? 1.0f : 0.0f);
+    };
+    const bool quad = uploadSliceGeometry(o, slice.grid, split ? inner : InnerRect{}, objects);
+    const auto drawInner = [&] {
+        if (inner.empty) return;
+        Program* p = useSliceProgram(o, state, innerVariant);
+        if (!p) return;
+        setBlend(state, !covers);
+        setLook(*p);
+        drawSlicePart(quad, inner, kInnerPart);
+    };
+    // Whichever part's program is in use goes first.
+    const bool innerFirst = split && state.program == innerVariant;
+    if (innerFirst) drawInner();
+    Program* program = useSliceProgram(o, state, variant);
+    if (!program) return;
+    Program& p = *program;
+    setBlend(state, edge != kEdgeNone || !covers);
+    setLook(p);
     if (edge != kEdgeNone) {
-        const bool round = !polygon && (slice.shapeType == ShapeCircle || slice.shapeType == ShapeRing);
-        const float aa = 1.5f / (round ? std::min(shape.sw, shape.sh) : shape.sh);
-        const float line = slice.line > 0 ? std::max(slice.line * state.h, 1.0f) : 0.0f;
+        const float aa = antialiasWidth(slice, shape);
+        const float line = lineWidth(slice, state.h);
         glUniform4f(p.u("uShape"), polygon ? 3.0f : static_cast<float>(slice.shapeType), slice.ring, aa, feather);
         if (variant & kLineBit) glUniform2f(p.u("uLine"), line, shape.sh);
         if (polygon) {
@@ -251,7 +368,8 @@ static void drawSlice(Outputs& o, DrawState& state, const Slice& slice, const Sl
             glUniform2f(p.u("uFieldShows"), -reach - shape.field.texel, shape.field.texel);
         }
     }
-    drawSliceGeometry(o, slice.grid, objects);
+    drawSlicePart(quad, inner, split ? kFramePart : kWholeSlice);
+    if (split && !innerFirst) drawInner();
 }
 
 static bool drawable(const Slice& s) { return s.on && s.grid.points.size() >= 8 && s.gate > 0.001f; }
@@ -337,8 +455,10 @@ void Outputs::draw(Screen& screen, int w, int h, const Sources& sources, int edi
         if (!drawable(slice)) continue;
         SliceShape& shape = shapes[i];
         shape = measureShape(slice, w, h);
+        const std::vector<float>* cells = nullptr;
         if (!referenceDrawing && !shape.outline.empty())
-            shape.field = outlineField(*this, shape.outline, shape.sw, shape.sh, &drewFields);
+            shape.field = outlineField(*this, shape.outline, shape.sw, shape.sh, &drewFields, &cells);
+        findInner(*this, slice, shape, h, cells);
     }
     forgetUnusedOutlineFields(*this);
     if (drewFields) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLname>(framebuffer));

@@ -8,8 +8,14 @@ namespace zul {
 inline constexpr const char* kSliceVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;   // x, y in clip space before the divide; w: perspective weight (1 on meshes)
 layout(location = 1) in vec2 aUv;
+uniform vec2 uIn[4];       // the input quad TL, TR, BR, BL in texture coordinates (y up)
 out vec2 vUv;
-void main() { vUv = aUv; gl_Position = vec4(aPos.xy * aPos.z, 0.0, aPos.z); }
+out vec2 vTex;             // where the picture is read: exact between vertices when the input quad is a parallelogram
+void main() {
+    vUv = aUv;
+    vTex = mix(mix(uIn[0], uIn[1], aUv.x), mix(uIn[3], uIn[2], aUv.x), aUv.y);
+    gl_Position = vec4(aPos.xy * aPos.z, 0.0, aPos.z);
+}
 )";
 
 // The signed distance from an outline polygon, negative inside, in the slice's height with its
@@ -65,12 +71,16 @@ void main() {
 // EDGE 0: a rectangle without feather, 1: rectangles, circles and rings measured here,
 //      2: a polygon read from its outline field (measured where the field is marked and the
 //         distance shows), 3: a polygon measured at every pixel;
-// LINE 1: the outline-only band; COLOUR 1: saturation and contrast.
+// LINE 1: the outline-only band; COLOUR 1: saturation and contrast; BILINEAR 1: the input quad is
+// not a parallelogram and is blended per pixel.
 inline constexpr const char* kSliceFragmentShader = R"(
 in vec2 vUv;
+in vec2 vTex;
 out vec4 fragColor;
 uniform sampler2D uTex;
-uniform vec2 uIn[4];       // the input quad TL, TR, BR, BL in texture coordinates (y up)
+#if BILINEAR
+uniform vec2 uIn[4];
+#endif
 uniform vec4 uLook;        // gain, opacity, saturation, contrast
 uniform vec3 uTint;
 uniform vec2 uKind;        // mask (1: black), layer (1: the source is a single layer: keep its transparency)
@@ -117,7 +127,11 @@ void main() {
 #endif
     float opacity = uLook.y * e;
     if (uKind.x > 0.5) { fragColor = vec4(0.0, 0.0, 0.0, opacity); return; }
+#if BILINEAR
     vec4 t = texture(uTex, mix(mix(uIn[0], uIn[1], vUv.x), mix(uIn[3], uIn[2], vUv.x), vUv.y));
+#else
+    vec4 t = texture(uTex, vTex);
+#endif
     float a = opacity * (uKind.y > 0.5 ? t.a : 1.0);
     vec3 col = t.rgb;
 #if COLOUR

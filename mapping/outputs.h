@@ -34,11 +34,12 @@ struct OutlineField {
     GLname texture = 0;
     int w = 0, h = 0;
     unsigned long long usedAt = 0;  // Outputs::drawCount of its last use
+    std::vector<float> cells;       // the distance at the centre of each cell (cellDistances)
 };
 
 // The slice program's variants (output_glsl.h): the edge (0..3), then one bit each for the
-// outline band and for colour correction.
-constexpr int kSliceProgramVariants = 16;
+// outline band, colour correction and an input quad blended per pixel.
+constexpr int kSliceProgramVariants = 32;
 
 class Outputs {
 public:
