@@ -20,6 +20,7 @@
 #include "core/png.h"
 #include "engine/gl.h"
 #include "files/show_file.h"
+#include "mapping/outputs.h"
 
 namespace zul {
 
@@ -189,10 +190,35 @@ static bool dragStep(ScriptRun& run, const json& step, std::string* err) {
     return true;
 }
 
+// Escape on the first open output window, through that window's own key handler as the window
+// library calls it; then the frames in which the editor follows.
+static bool outputKey(ScriptRun& run, const std::string& combo, std::string* err) {
+    if (combo != "escape") {
+        *err = "only \"escape\" is pressed on an output";
+        return false;
+    }
+    for (const Screen& screen : run.app->outputs.screens) {
+        if (!screen.window) continue;
+        outputWindowKey(screen.window, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+        outputWindowKey(screen.window, GLFW_KEY_ESCAPE, 0, GLFW_RELEASE, 0);
+        idleFrames(run, 2);
+        return true;
+    }
+    *err = "no output window is open";
+    return false;
+}
+
+// {"key": combo}, pressed in the editor; {"key": "escape", "on": "output"} on an output window.
 static bool keyStep(ScriptRun& run, const json& step, std::string* err) {
-    std::string combo;
+    std::string combo, on;
     int mods = 0, key = 0;
-    if (!textOf(step, "key", &combo, err) || !parseKeys(combo, &mods, &key, err)) return false;
+    if (!textOf(step, "key", &combo, err) || !optionalText(step, "on", &on, err)) return false;
+    if (on == "output") return outputKey(run, combo, err);
+    if (!on.empty()) {
+        *err = "\"on\" must be \"output\"";
+        return false;
+    }
+    if (!parseKeys(combo, &mods, &key, err)) return false;
     runFrames(run, keyFrames(mods, key));
     return true;
 }

@@ -11,7 +11,8 @@ struct App;
 // The script is a JSON list of steps, run in order; each names its kind by its first member:
 //   {"click": T, "button": "right", "double": true, "mods": "ctrl+shift"}  (the last three optional)
 //   {"move": T}   {"drag": T, "to": T, "frames": N (at least 6), "mods": ..}
-//   {"key": "ctrl+s"}   {"type": "text"}   {"wheel": N, "at": T, "mods": ..}   {"drop": [paths], "at": T}
+//   {"key": "ctrl+s"}   {"key": "escape", "on": "output"}: on the first open output window
+//   {"type": "text"}   {"wheel": N, "at": T, "mods": ..}   {"drop": [paths], "at": T}
 //   {"answer": "path" or null}: the answer to the next file dialog; a dialog with none queued is
 //                               cancelled and fails its step ("unexpected dialog")
 //   {"frames": N}   {"wait": seconds}   {"size": [w, h]}

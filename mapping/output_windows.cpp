@@ -50,17 +50,21 @@ static GLFWwindow* openOutputWindow(const Screen& screen, int placement, const s
     GLFWwindow* window = glfwCreateWindow(w, h, title.c_str(), nullptr, editor);
     if (!window) return nullptr;
     if (placement >= 0) glfwSetWindowPos(window, displays[placement].x, displays[placement].y);
+    // A handler, not a poll of the key once a frame: a tap shorter than a frame is not missed.
+    glfwSetKeyCallback(window, outputWindowKey);
     glfwShowWindow(window);
     return window;
+}
+
+void outputWindowKey(GLFWwindow* window, int key, int, int action, int) {
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
 }
 
 void Outputs::sync(GLFWwindow* editor) {
     bool firstOpen = openCount() == 0;
     const std::vector<Monitor> displays = monitors();
     for (Screen& screen : screens) {
-        if (screen.window && (glfwWindowShouldClose(screen.window) ||
-                              glfwGetKey(screen.window, GLFW_KEY_ESCAPE) == GLFW_PRESS))
-            screen.enabled = false;
+        if (screen.window && glfwWindowShouldClose(screen.window)) screen.enabled = false;
         const int wanted = !screen.enabled ? kNoWindow
                            : screen.monitor >= 0 && screen.monitor < static_cast<int>(displays.size()) ? screen.monitor
                                                                                                       : kPlainWindow;

@@ -93,6 +93,10 @@ public:
                   const std::set<int>& selectedPoints, bool showGrid);
 };
 
+// The key handler of every output window: Escape asks the window to close, and the next sync
+// switches its screen off. Called by the window library (and by the self-test, as it would be).
+void outputWindowKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+
 // Builds one of the output programs; `what` names its job in the sentence ("slice drawing"). A
 // failure is written to standard error with the compiler's log and its sentence is added to
 // outputs.buildErrors, which the main loop shows in the status line.
