@@ -103,7 +103,7 @@ static void effectsTab(App& app) {
     static int target = 0;
     static const char* const kTargets[] = {"Selected clip", "Selected layer", "Composition"};
     ImGui::SetNextItemWidth(180 * S);
-    ImGui::Combo("Double-click adds to", &target, kTargets, 3);
+    choiceCombo(app, "Double-click adds to", &target, kTargets, 3, "fxtarget");
     note("Or drag an effect onto a slot, a layer name or a chain.");
     ImGui::BeginChild("##fxlist");
     const std::vector<FxDef>& lib = fxLibrary();
@@ -148,15 +148,21 @@ void drawBrowser(App& app) {
     searchField();
     spot(app, "search");
     if (ImGui::BeginTabBar("##br")) {
-        if (ImGui::BeginTabItem("Generators")) {
+        const bool generators = ImGui::BeginTabItem("Generators");
+        spot(app, "br:Generators");
+        if (generators) {
             generatorsTab(app);
             ImGui::EndTabItem();
         }
-        if (ImGui::BeginTabItem("Effects")) {
+        const bool effects = ImGui::BeginTabItem("Effects");
+        spot(app, "br:Effects");
+        if (effects) {
             effectsTab(app);
             ImGui::EndTabItem();
         }
-        if (ImGui::BeginTabItem("Files")) {
+        const bool files = ImGui::BeginTabItem("Files");
+        spot(app, "br:Files");
+        if (files) {
             filesTab(app);
             ImGui::EndTabItem();
         }

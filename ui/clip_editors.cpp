@@ -86,7 +86,11 @@ void clipTimeline(Clip& clip) {
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     const float x0 = pos.x + 7 * S, len = w - 14 * S, y = pos.y;
     ImGui::InvisibleButton("timeline", ImVec2(w, 30 * S));
-    if (gApp) spot(*gApp, "timeline");
+    if (gApp && ImGui::IsItemVisible()) {
+        spot(*gApp, "timeline");
+        gApp->spots["timeline:in"] = {x0 + clip.in * len, y + 15 * S};
+        gApp->spots["timeline:out"] = {x0 + clip.out * len, y + 15 * S};
+    }
     const float mouseX = ImGui::GetIO().MousePos.x;
     if (ImGui::IsItemActivated()) {
         dragging = timelineGrab(mouseX, x0 + clip.in * len, x0 + clip.out * len, 7 * S);

@@ -168,9 +168,40 @@ void flowDivider(float w) {
 
 void spot(App& app, const std::string& name) {
     const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-    // A control scrolled or clipped out of view cannot be clicked: it records nothing.
-    if (!ImGui::IsItemVisible()) return;
-    app.spots[name] = {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+    // A control scrolled or clipped out of view, or so far that its middle is hidden, cannot be
+    // clicked there: it records nothing.
+    if (!ImGui::IsItemVisible() || !ImGui::IsRectVisible(c, ImVec2(c.x + 1, c.y + 1))) return;
+    app.spots[name] = {c.x, c.y};
+}
+
+void keepPopupOnScreen() {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const ImVec2 fit(std::max(vp->WorkPos.x, std::min(pos.x, vp->WorkPos.x + vp->WorkSize.x - size.x)),
+                     std::max(vp->WorkPos.y, std::min(pos.y, vp->WorkPos.y + vp->WorkSize.y - size.y)));
+    if (fit.x != pos.x || fit.y != pos.y) ImGui::SetWindowPos(fit);
+}
+
+bool choiceCombo(App& app, const char* label, int* current, const char* const items[], int count,
+                 const std::string& spotName) {
+    const bool valid = *current >= 0 && *current < count;
+    const bool open = ImGui::BeginCombo(label, valid ? items[*current] : "");
+    spot(app, spotName);
+    if (!open) return false;
+    bool picked = false;
+    for (int i = 0; i < count; ++i) {
+        ImGui::PushID(i);
+        if (ImGui::Selectable(items[i], i == *current)) {
+            *current = i;
+            picked = true;
+        }
+        if (i == *current) ImGui::SetItemDefaultFocus();
+        spot(app, std::string("menu:") + items[i]);
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+    return picked;
 }
 
 bool beginWindow(App& app, const char* title) {

@@ -108,6 +108,14 @@ bool beginWindow(App& app, const char* title);
 void beginBar(const char* id, float x, float y, float w, float h, float padX, float padY, Rgba background);
 // Records the centre of the last drawn item in the App's spots under `name`.
 void spot(App& app, const std::string& name);
+// Moves the current popup back inside the editor window when it has grown past its edge (a popup
+// is placed only when it opens). Called inside the popup, before its end.
+void keepPopupOnScreen();
+// A combo over fixed choices, as ImGui::Combo, whose box records the spot `spotName` and whose
+// open rows record "menu:" + their text. True when a row was picked, the current one too: a value
+// that matches no row (shown as some row) takes that row's value when it is picked.
+bool choiceCombo(App& app, const char* label, int* current, const char* const items[], int count,
+                 const std::string& spotName);
 
 // One labelled slider row for a parameter; true when the slider changed it. Whole numbers are
 // rounded after every change. The "~" button opens the animate popup.

@@ -297,6 +297,8 @@ void drawCell(App& app, const Layer& layer, Clip& clip, int i, int c, const ImVe
             dl->AddRectFilled(ImVec2(a.x + 5 * S, a.y + 5 * S), ImVec2(a.x + 11 * S + ts.x, a.y + 7 * S + ts.y),
                               IM_COL32(8, 10, 14, 190), 4 * S);
             dl->AddText(frame.badgeFont, frame.badgePx, ImVec2(a.x + 8 * S, a.y + 6 * S), IM_COL32(200, 206, 216, 255), kind);
+            if (ImGui::IsRectVisible(a, b))
+                app.spots["badge:" + num(i) + "/" + num(c) + ":" + kind] = {a.x + 8 * S + ts.x / 2, a.y + 6 * S + ts.y / 2};
         }
         if (clip.kind == KindVideo && clip.player && clip.player->hasSound && !clip.mute)
             drawIcon(dl, IconSound, ImVec2(b.x - 12 * S, a.y + 12 * S), 11 * S, IM_COL32(220, 225, 232, 220));

@@ -75,12 +75,16 @@ void effectChain(App& app, std::vector<FxSlot>& chain, const char* id) {
                                             "%s", known ? lib[slot.effect].name.c_str() : "?");
         ImGui::PopStyleColor();
         ImGui::SameLine(contentRight() - ImGui::GetWindowPos().x - 78 * S);
+        const std::string slotSpot = "chain:" + std::to_string(i) + ":";
         if (iconButton("up", IconUp, nullptr, false, Rgba{}, "Move up")) actionSlot = i, action = ChainMoveUp;
+        spot(app, slotSpot + "up");
         ImGui::SameLine(0, 2 * S);
         if (iconButton("dup", IconCopy, nullptr, false, Rgba{}, "Duplicate") && roomForEffect(app, chain))
             actionSlot = i, action = ChainDuplicate;
+        spot(app, slotSpot + "dup");
         ImGui::SameLine(0, 2 * S);
         if (iconButton("x", IconTrash, nullptr, false, Rgba{}, "Remove")) actionSlot = i, action = ChainRemove;
+        spot(app, slotSpot + "x");
         if (open) {
             if (!savedCtx.empty()) ctx = savedCtx + "fx/" + std::to_string(i) + "/";
             paramRow(app, "Mix", slot.mix, 0, 1, false, "mix");

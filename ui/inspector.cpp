@@ -83,10 +83,11 @@ void videoPlayback(App& app, Clip& clip) {
     clipTimeline(clip);
     paramRow(app, "Play speed", clip.playSpeed, 0, 4, false, "playSpeed");
     ImGui::SetNextItemWidth(260 * S);
-    ImGui::Combo("At the end", &clip.loop, kEnds, 3);
+    choiceCombo(app, "At the end", &clip.loop, kEnds, 3, "insp:loop");
     int fit = beatLengthIndex(clip.beatsLen);
     ImGui::SetNextItemWidth(260 * S);
-    if (ImGui::Combo("Fit to the beat", &fit, kBeatLengthNames, kFitLengths)) clip.beatsLen = kBeatLengths[fit];
+    if (choiceCombo(app, "Fit to the beat", &fit, kBeatLengthNames, kFitLengths, "insp:beatsLen"))
+        clip.beatsLen = kBeatLengths[fit];
     tip("Speeds the video up or down so the part that plays lasts exactly this long at the current BPM");
     int jump = jumpIndex(clip.jumpBeats);
     ImGui::SetNextItemWidth(260 * S);

@@ -75,6 +75,15 @@ static bool dockHost(App& app) {
     const ImGuiID dock = ImGui::GetID(kDockName);
     const bool fresh = layOutDock(dock, vp->Size);
     ImGui::DockSpace(dock, ImVec2(0, 0), ImGuiDockNodeFlags_PassthruCentralNode);
+    // The middle of the dock space's outermost splitter, for the developer tools.
+    const ImGuiDockNode* root = ImGui::DockBuilderGetNode(dock);
+    if (root && root->IsSplitNode() && root->ChildNodes[0]) {
+        const ImGuiDockNode* first = root->ChildNodes[0];
+        const float half = ImGui::GetStyle().DockingSeparatorSize / 2;
+        const bool across = root->SplitAxis == ImGuiAxis_X;
+        app.spots["splitter"] = {across ? first->Pos.x + first->Size.x + half : first->Pos.x + first->Size.x / 2,
+                                 across ? first->Pos.y + first->Size.y / 2 : first->Pos.y + first->Size.y + half};
+    }
     ImGui::End();
     return fresh;
 }
@@ -162,6 +171,7 @@ static void learnBanner(App& app) {
     dl->AddRectFilled(a, b, IM_COL32(40, 30, 8, 235), 12 * S);
     dl->AddRect(a, b, kGoldU, 12 * S, 1.2f * S);
     dl->AddText(tp, IM_COL32(255, 214, 140, 255), text);
+    app.spots[app.learnTarget.empty() ? "banner:learn" : "banner:waiting"] = {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
 static void statusMessage(App& app) {

@@ -27,7 +27,8 @@ static void animatePopup(App& app, Param& p) {
     if (!ImGui::BeginPopup("mod")) return;
     heading("ANIMATE");
     for (int m = ModOff; m <= ModBeat; ++m) {
-        if (ImGui::Selectable(modName(m), p.mode == m)) p.mode = m;
+        // The popup stays open: Depth and Cycle follow below the chosen motion.
+        if (ImGui::Selectable(modName(m), p.mode == m, ImGuiSelectableFlags_NoAutoClosePopups)) p.mode = m;
         spot(app, std::string("mod:") + modName(m));
     }
     if (p.mode != ModOff) {
@@ -38,9 +39,10 @@ static void animatePopup(App& app, Param& p) {
             int shown = cycleIndex(p.beats);
             ImGui::SetNextItemWidth(180 * S);
             // The value stays as it is until the user picks an entry, even when none matches it.
-            if (ImGui::Combo("Cycle", &shown, kCycleNames, 8)) p.beats = kCycleBeats[shown];
+            if (choiceCombo(app, "Cycle", &shown, kCycleNames, 8, "mod:cycle")) p.beats = kCycleBeats[shown];
         }
     }
+    keepPopupOnScreen();
     ImGui::EndPopup();
 }
 

@@ -89,6 +89,7 @@ void inputSection(App& app, Slice& slice) {
         if (!first) flow(ImGui::CalcTextSize(b.label).x + 2 * ImGui::GetStyle().FramePadding.x);
         first = false;
         if (ImGui::SmallButton(b.label)) applyInputOp(slice, b.op);
+        spot(app, std::string("input:") + b.label);
         tip(b.tooltip);
     }
 }
