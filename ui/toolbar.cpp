@@ -36,7 +36,29 @@ static const Rgba kMidiFill{0.11f, 0.78f, 0.78f, 0.35f};
 
 // Drawn straight onto the bar (not laid out as items) so the controls can share one centred line.
 // Returns the x (window coordinates) where the controls start.
-static float brand(App& app, float height) {
+static const char* const kBrandName = "Mervok Visual Engine";
+static const char* const kBrandMaker = "B Y   M E R V O K D I R U";
+
+// The sizes of the brand name and of the maker line under it.
+static void brandTextSizes(ImVec2* name, ImVec2* maker) {
+    ImGui::PushFont(fBrand, 17);
+    *name = ImGui::CalcTextSize(kBrandName);
+    ImGui::PopFont();
+    ImGui::PushFont(fBold, 10);
+    *maker = ImGui::CalcTextSize(kBrandMaker);
+    ImGui::PopFont();
+}
+
+// How much further right the controls begin when the brand name is shown.
+static float brandNameRoom() {
+    ImVec2 ns, ms;
+    brandTextSizes(&ns, &ms);
+    return std::max(ns.x, ms.x) + 12 * S;
+}
+
+// Draws the bottom line, the snow, the mark and (when `named`) the name; returns where the
+// controls begin, from the window's left.
+static float brand(App& app, float height, bool named) {
     const ImVec2 winPos = ImGui::GetWindowPos();
     const float winW = ImGui::GetWindowWidth();
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -53,18 +75,13 @@ static float brand(App& app, float height) {
         if (app.christmas) santaHat(dl, m0, mark, 1);
         x += mark + ImGui::GetStyle().ItemSpacing.x;
     }
-    const char* name = "Mervok Visual Engine";
-    const char* maker = "B Y   M E R V O K D I R U";
-    ImGui::PushFont(fBrand, 17);
-    const ImVec2 ns = ImGui::CalcTextSize(name);
-    ImGui::PopFont();
-    ImGui::PushFont(fBold, 10);
-    const ImVec2 ms = ImGui::CalcTextSize(maker);
-    ImGui::PopFont();
+    if (!named) return x + 10 * S - winPos.x;
+    ImVec2 ns, ms;
+    brandTextSizes(&ns, &ms);
     const float gap = 2 * S;
     const float top = winPos.y + (height - ns.y - gap - ms.y) / 2;
-    dl->AddText(fBrand, 17 * ImGui::GetStyle().FontScaleDpi, ImVec2(x, top), ImGui::GetColorU32(ImGuiCol_Text), name);
-    dl->AddText(fBold, 10 * ImGui::GetStyle().FontScaleDpi, ImVec2(x, top + ns.y + gap), kMutedU, maker);
+    dl->AddText(fBrand, 17 * ImGui::GetStyle().FontScaleDpi, ImVec2(x, top), ImGui::GetColorU32(ImGuiCol_Text), kBrandName);
+    dl->AddText(fBold, 10 * ImGui::GetStyle().FontScaleDpi, ImVec2(x, top + ns.y + gap), kMutedU, kBrandMaker);
     return x + std::max(ns.x, ms.x) + 22 * S - winPos.x;
 }
 
@@ -271,9 +288,14 @@ void toolbar(App& app, float height) {
     beginBar("##toolbar", vp->Pos.x, vp->Pos.y, vp->Size.x, height, 12 * S, 8 * S, Rgba{0.035f, 0.043f, 0.06f, 1});
     const bool narrow = ImGui::GetWindowWidth() < 1760 * S;
     Composition& comp = app.engine.comp;
+    // The width the line of controls takes with the brand name, as drawn last frame. Where it
+    // does not fit (Pro mode in a window of about 1300 pixels) the name gives way, so that the
+    // MIDI and About buttons stay on screen.
+    static float lineWidth = 0;
+    const bool named = lineWidth <= ImGui::GetWindowWidth();
 
     // The controls sit on one line in the vertical middle of the bar.
-    ImGui::SetCursorPos(ImVec2(brand(app, height), (height - ImGui::GetFrameHeight()) / 2));
+    ImGui::SetCursorPos(ImVec2(brand(app, height, named), (height - ImGui::GetFrameHeight()) / 2));
     if (iconButton("file", IconFile, "Show", false, Rgba{}, "New, open, save, import from Mervok Mapper, templates"))
         ImGui::OpenPopup("filemenu");
     showMenu(app);
@@ -324,6 +346,7 @@ void toolbar(App& app, float height) {
     midiPopup(app);
     ImGui::SameLine();
     if (iconButton("about", IconInfo, nullptr, false, Rgba{}, "About and help")) ImGui::OpenPopup("about");
+    lineWidth = ImGui::GetItemRectMax().x - ImGui::GetWindowPos().x + 12 * S + (named ? 0 : brandNameRoom());
     aboutPopup();
     ImGui::End();
 }
