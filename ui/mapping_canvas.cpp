@@ -245,12 +245,14 @@ void gridMode(App& app, Screen& screen, const CanvasInput& in, const std::vector
 
     Slice& slice = screen.slices[app.editSlice];  // the click may have picked another slice
     Grid& grid = slice.grid;
-    if (in.active && validKey(grid, drag) && box.handle < 0 && !boxing && in.moved && !slice.locked) {
+    // Not on the frame of the click: the pointer's way to the point, arriving with the press, is
+    // no part of the drag.
+    if (in.active && !in.clicked && validKey(grid, drag) && box.handle < 0 && !boxing && in.moved && !slice.locked) {
         followMouse(in);
         const Point2 target = snappedTarget(app, screen, in);
         movePoints(grid, sel, app.softBend, drag, target.x - grid.points[drag], target.y - grid.points[drag + 1]);
     }
-    if (in.active && sliceDrag && in.moved && grid.points.size() == sliceStart.size() && !slice.locked) {
+    if (in.active && !in.clicked && sliceDrag && in.moved && grid.points.size() == sliceStart.size() && !slice.locked) {
         followMouse(in);
         Point2 offset = freePt, pull, at;
         snapShow = app.snap && !in.alt && grid.points.size() >= 8 &&
