@@ -18,6 +18,7 @@ const Option kOptions[] = {
     {"--video", &CommandLine::video},       {"--photo", &CommandLine::photo},
     {"--mapper", &CommandLine::mapper},     {"--review", &CommandLine::review},
     {"--ffmpeg", &CommandLine::ffmpeg},     {"--encoder", &CommandLine::encoder},
+    {"--userdata", &CommandLine::userdata},
 };
 struct PairOption {
     const char* name;
@@ -139,6 +140,8 @@ std::string usageText() {
     return "Usage: mervok [--software]\n"
            "Developer options:\n"
            "  --selftest DIR [--script FILE] [--audio]   run the self-test, or a script of steps, into DIR\n"
+           "  --userdata DIR                             with --script: keep the settings and the window\n"
+           "                                             layout in DIR, as a user's run keeps them\n"
            "  --shots DIR                                save screenshots into DIR\n"
            "  --import-mapper IN OUT                     convert a Mervok Mapper show into a show file\n"
            "  --convert IN OUT                           read a show file and write it again\n"

@@ -11,6 +11,9 @@ struct CommandLine {
     bool software = false;  // use the software OpenGL driver
     std::string selftest;   // folder
     std::string script;     // with selftest: the steps to run through the editor
+    // With script: the data folder whose settings and window layout the run reads and writes, as a
+    // user's run does with the data folder (a journey that restarts the editor); empty: neither.
+    std::string userdata;
     std::string shots;      // folder
     std::string demoVideo;  // output file
     std::string importIn, importOut;  // mapper show -> show file

@@ -208,11 +208,12 @@ int runApp(int argc, char** argv) {
     };
 
     if (cl.software) selectSoftwareGL();
-    if (tool) {
-        answerDialogsFromQueue();
-        // A self-test's look and mode switches land in its own folder, where its test reads them.
-        keepSettingsFile(cl.selftest.empty() ? std::string() : cl.selftest + "/settings.json");
-    }
+    // A script run given a data folder keeps its settings and layout there, as a user's run does.
+    const bool userFiles = !tool || (!cl.script.empty() && !cl.userdata.empty());
+    if (tool && userFiles) useDataDir(cl.userdata);
+    if (tool) answerDialogsFromQueue();
+    // Any other self-test's look and mode switches land in its own folder, where its test reads them.
+    if (!userFiles) keepSettingsFile(cl.selftest.empty() ? std::string() : cl.selftest + "/settings.json");
     installCloseSignals();
     if (!startWindowSystem()) return fail(kWindowSystemMessage);
 
@@ -248,10 +249,10 @@ int runApp(int argc, char** argv) {
     glfwGetWindowContentScale(window, &scaleX, &scaleY);
     app->uiScale = scaleX;
     setupUi(*app, scaleX);
-    if (!tool) loadSettings(*app);
+    if (userFiles) loadSettings(*app);
     // Tool runs neither read nor write the user's window layout: their pictures and spots must
     // not depend on it.
-    if (tool) ImGui::GetIO().IniFilename = nullptr;
+    if (!userFiles) ImGui::GetIO().IniFilename = nullptr;
     applyTheme(*app);
     ImGui_ImplGlfw_InitForOpenGL(window, true);
     ImGui_ImplOpenGL3_Init("#version 330");

@@ -164,8 +164,16 @@ bool dataFile(const std::string& dataDir, const std::string& name, std::string* 
     return true;
 }
 
+static std::string gDataDirGiven;
+
+void useDataDir(const std::string& dir) {
+    gDataDirGiven = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+}
+
 std::string appDataDir() {
-    static const std::string dir = chooseDataDir(exeDir(), roamingDataDir());
+    static const std::string dir =
+        gDataDirGiven.empty() ? chooseDataDir(exeDir(), roamingDataDir())
+                              : (makeFolders(gDataDirGiven) && canWriteIn(gDataDirGiven) ? gDataDirGiven : "");
     return dir;
 }
 

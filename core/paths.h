@@ -15,6 +15,8 @@ std::string narrow(const std::u16string& utf16);
 std::string exeDir();
 // The per-user data folder, ending with "/"; computed once and cached.
 std::string appDataDir();
+// Developer runs: makes `dir` (made if needed) the data folder. Only before the first appDataDir().
+void useDataDir(const std::string& dir);
 // The choice behind appDataDir: "<programDir>userdata/" when that folder can be made and written,
 // else "<roamingDir>mervok-visual-engine/" (made if needed), else empty text.
 std::string chooseDataDir(const std::string& programDir, const std::string& roamingDir);

@@ -15,7 +15,7 @@ using nlohmann::json;
 
 ScriptRun runScript(const TempDir& dir, const std::string& name,
                     const std::map<std::string, std::string>& placeholders, const std::vector<std::string>& env,
-                    double seconds) {
+                    double seconds, const std::vector<std::string>& args) {
     ScriptRun run;
     std::string text;
     EXPECT_TRUE(readFile(std::string(MERVOK_SOURCE_DIR) + "/tests/app/scripts/" + name, &text)) << name;
@@ -24,7 +24,9 @@ ScriptRun runScript(const TempDir& dir, const std::string& name,
     text = withPlaceholders(text, all);
     run.script = json::parse(text, nullptr, false);
     const std::string scriptPath = dir.write("script.json", text);
-    run.status = runProgram({"--selftest", dir.str() + "out", "--script", scriptPath}, env, seconds, &run.err);
+    std::vector<std::string> command = {"--selftest", dir.str() + "out", "--script", scriptPath};
+    command.insert(command.end(), args.begin(), args.end());
+    run.status = runProgram(command, env, seconds, &run.err);
     std::string report;
     if (readFile(dir.str() + "out/report.json", &report)) run.report = json::parse(report, nullptr, false);
     return run;

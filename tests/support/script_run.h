@@ -19,10 +19,12 @@ struct ScriptRun {
 
 // Runs tests/app/scripts/NAME with "@DIR@" standing for the test's folder (plus any further
 // placeholders); the report goes to DIR/out. Extra "NAME=value" environment entries are passed on.
-// A run that takes longer than `seconds` is killed (status -1, no report).
+// A run that takes longer than `seconds` is killed (status -1, no report). `args` go on the
+// command line after the script's.
 ScriptRun runScript(const TempDir& dir, const std::string& name,
                     const std::map<std::string, std::string>& placeholders = {},
-                    const std::vector<std::string>& env = {}, double seconds = 120);
+                    const std::vector<std::string>& env = {}, double seconds = 120,
+                    const std::vector<std::string>& args = {});
 
 // True when the report's messages hold exactly this text.
 bool said(const ScriptRun& run, const std::string& text);
