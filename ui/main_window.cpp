@@ -159,7 +159,9 @@ static void takeDroppedFiles(App& app) {
 // --- Overlays
 
 static void learnBanner(App& app) {
-    if (!app.midiLearn) return;
+    // While a popup is open (the MIDI popup, whose learn button says the same) the banner waits:
+    // drawn over everything, it would cover the popup's text in a narrow window.
+    if (!app.midiLearn || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel)) return;
     const char* text = app.learnTarget.empty()
                            ? "MIDI learn: click anything outlined in teal, then press a key or move a knob.  Esc to finish."
                            : "Now press a key or move a knob for it.  Esc to finish.";
