@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tests/support/script_run.h"
 
@@ -31,11 +32,12 @@ struct Journey : ::testing::Test {
         std::filesystem::create_directories(to, ec);
         std::filesystem::copy(dir.path, to, std::filesystem::copy_options::recursive, ec);
     }
-    // Runs journeys/NAME.json; true when every step passed.
-    bool travel(const std::string& name, const std::map<std::string, std::string>& placeholders = {}) {
+    // Runs journeys/NAME.json, `args` added to the command line; true when every step passed.
+    bool travel(const std::string& name, const std::map<std::string, std::string>& placeholders = {},
+                const std::vector<std::string>& args = {}) {
         // A journey draws many frames of full-size generators: on a loaded software driver that
         // takes minutes.
-        run = runScript(dir, "journeys/" + name + ".json", placeholders, {}, 280);
+        run = runScript(dir, "journeys/" + name + ".json", placeholders, {}, 280, args);
         EXPECT_TRUE(run.report.is_object()) << run.err;
         EXPECT_EQ(run.status, 0) << run.report.dump(1);
         return run.status == 0;

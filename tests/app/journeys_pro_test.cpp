@@ -2,13 +2,10 @@
 // (tests/app/scripts/journeys), checked by its report, its saved show and its shots.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <string>
 
 #include "core/paths.h"
-#include "tests/support/script_run.h"
+#include "tests/app/journey_fixture.h"
 #include "tests/support/video_fixtures.h"
 
 namespace zul {
@@ -16,37 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-struct JourneyPro : ::testing::Test {
-    test::TempDir dir;
-    test::ScriptRun run;
-    void SetUp() override {
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    }
-    // Runs journeys/NAME.json; true when every step passed.
-    bool travel(const std::string& name, const std::map<std::string, std::string>& placeholders = {},
-                const std::vector<std::string>& args = {}) {
-        // A journey draws many frames of full-size generators: on a loaded software driver that
-        // takes minutes.
-        run = test::runScript(dir, "journeys/" + name + ".json", placeholders, {}, 280, args);
-        // MERVOK_KEEP_JOURNEYS=DIR keeps each journey's report and shots in DIR/NAME, to look at.
-        if (const char* keep = std::getenv("MERVOK_KEEP_JOURNEYS")) {
-            std::error_code ec;
-            std::filesystem::create_directories(std::filesystem::path(keep) / name, ec);
-            std::filesystem::copy(dir.path / "out", std::filesystem::path(keep) / name,
-                                  std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive, ec);
-        }
-        EXPECT_TRUE(run.report.is_object()) << run.err;
-        EXPECT_EQ(run.status, 0) << run.report.dump(1);
-        return run.status == 0;
-    }
-    bool shows(const std::string& spot) const { return run.report["spots"].contains(spot); }
-    bool stepPassed(const std::string& stepText) const {
-        const json step = json::parse(stepText);
-        for (const json& s : run.report["steps"])
-            if (s["step"] == step) return s.value("ok", false);
-        return false;
-    }
-    bool shot(const std::string& name) const { return std::filesystem::exists(dir.path / "out" / name); }
+struct JourneyPro : test::Journey {
     // The centre of a control in the last frame of the run.
     float spotAt(const std::string& spot, size_t axis) const {
         const json& at = run.report["spots"].value(spot, json());
@@ -63,11 +30,11 @@ TEST_F(JourneyPro, ToProDocksSixWindowsAndAMovedSplitterSurvivesARestart) {
     ASSERT_TRUE(makeFolders(data));
     ASSERT_TRUE(replaceFile(data + "/settings.json", R"({"christmas": false, "easy": true})", &err)) << err;
     ASSERT_TRUE(travel("10_to_pro", {}, {"--userdata", data}));
-    EXPECT_TRUE(test::said(run, "Pro mode: the deck of layers and clips, effects and the full mapping tools"));
+    EXPECT_TRUE(said("Pro mode: the deck of layers and clips, effects and the full mapping tools"));
     std::string settings;
     ASSERT_TRUE(readFile(data + "/settings.json", &settings));
-    const json saved = json::parse(settings, nullptr, false);
-    EXPECT_EQ(saved.value("easy", true), false) << settings;
+    const json remembered = json::parse(settings, nullptr, false);
+    EXPECT_EQ(remembered.value("easy", true), false) << settings;
 
     // Mapping and Deck share the top left; Inspector and Browser sit side by side below; Preview
     // over Art-Net on the right.
@@ -95,9 +62,9 @@ TEST_F(JourneyPro, ToProDocksSixWindowsAndAMovedSplitterSurvivesARestart) {
 
 TEST_F(JourneyPro, EffectsJoinTheCompositionAndAnimateWithTheTempo) {
     ASSERT_TRUE(travel("12_effects"));
-    EXPECT_TRUE(test::said(run, "Pro mode: the deck of layers and clips, effects and the full mapping tools"));
+    EXPECT_TRUE(said("Pro mode: the deck of layers and clips, effects and the full mapping tools"));
     // Both double-clicks went to the composition's chain, in order, and nowhere else.
-    const json added = test::savedShow(dir, "added.zul.json");
+    const json added = saved("added.zul.json");
     ASSERT_TRUE(added.is_object());
     const json& chain = added["effects"];
     ASSERT_EQ(chain.size(), 2u) << added["effects"].dump();
@@ -108,17 +75,17 @@ TEST_F(JourneyPro, EffectsJoinTheCompositionAndAnimateWithTheTempo) {
 
     // "~" on Hue's Shift: Sine at one bar; Move up puts Hue first.
     const json sine = {{"beats", 4}, {"depth", 0.5}, {"mode", 1}};
-    const json moved = test::savedShow(dir, "moved.zul.json")["effects"];
+    const json moved = saved("moved.zul.json")["effects"];
     ASSERT_EQ(moved.size(), 2u);
     EXPECT_EQ(moved[0]["effect"], "Hue");
     EXPECT_EQ(moved[0]["params"][0]["mod"], sine) << moved.dump();
     EXPECT_EQ(moved[1]["effect"], "Kaleidoscope");
 
     // Duplicate copies the animated Hue right after it; Remove takes the last slot away.
-    const json dup = test::savedShow(dir, "duplicated.zul.json")["effects"];
+    const json dup = saved("duplicated.zul.json")["effects"];
     ASSERT_EQ(dup.size(), 3u);
     EXPECT_EQ(dup[1], dup[0]);
-    const json last = test::savedShow(dir, "effects.zul.json")["effects"];
+    const json last = saved("effects.zul.json")["effects"];
     ASSERT_EQ(last.size(), 2u);
     EXPECT_EQ(last[0]["effect"], "Hue");
     EXPECT_EQ(last[1]["effect"], "Hue");
@@ -135,7 +102,7 @@ TEST_F(JourneyPro, VideoFromTheBrowserWithItsPartItsBeatAndAnIndependentCopy) {
     EXPECT_TRUE(stepPassed(R"({"move": "badge:0/0:VIDEO"})"));
 
     // The part that plays, one bar to the beat, held at the end.
-    const json options = test::savedShow(dir, "options.zul.json")["layers"][0]["clips"][0];
+    const json options = saved("options.zul.json")["layers"][0]["clips"][0];
     EXPECT_EQ(options.value("kind", ""), "video");
     EXPECT_EQ(options.value("path", ""), video);
     const float in = options.value("in", 0.0f), out = options.value("out", 1.0f);
@@ -147,7 +114,7 @@ TEST_F(JourneyPro, VideoFromTheBrowserWithItsPartItsBeatAndAnIndependentCopy) {
 
     // The pasted copy on layer 2 took the same video and options, then went its own way: an
     // earlier start and a loop, while the original keeps its own.
-    const json show = test::savedShow(dir, "video.zul.json");
+    const json show = saved("video.zul.json");
     const json& original = show["layers"][0]["clips"][0];
     const json& copy = show["layers"][1]["clips"][0];
     EXPECT_EQ(original, options);
@@ -163,7 +130,7 @@ TEST_F(JourneyPro, VideoFromTheBrowserWithItsPartItsBeatAndAnIndependentCopy) {
 
 TEST_F(JourneyPro, MappingSnapsSlicesAndInputCornersMatchesOutputAndCopies) {
     ASSERT_TRUE(travel("14_pro_mapping"));
-    auto slices = [&](const std::string& file) { return test::savedShow(dir, file)["screens"][0]["slices"]; };
+    auto slices = [&](const std::string& file) { return saved(file)["screens"][0]["slices"]; };
     // Slice 2's top-left corner, let go a few pixels off Slice 1's pulled-in corner, sits on it.
     const json snapped = slices("snapped.zul.json");
     ASSERT_EQ(snapped.size(), 2u);
@@ -208,11 +175,11 @@ TEST_F(JourneyPro, GoLiveOpensTheOutputAndEscapeEndsOutputAndLearning) {
     // Esc ended learning: no banner, and the crossfader clicked and the knob turned afterwards made
     // no link.
     EXPECT_FALSE(shows("banner:learn") || shows("banner:waiting"));
-    const json show = test::savedShow(dir, "live.zul.json");
+    const json show = saved("live.zul.json");
     ASSERT_TRUE(show.is_object());
     EXPECT_TRUE(show["midi"].empty()) << show["midi"].dump();
     EXPECT_FALSE(show["screens"][0].value("enabled", true));
-    EXPECT_TRUE(shot("live.png") && shot("learn_christmas.png") && shot("waiting_christmas.png"));
+    EXPECT_TRUE(shot("live.png") && shot("learn_popup_christmas.png") && shot("learn_christmas.png") && shot("waiting_christmas.png"));
 }
 
 }  // namespace
