@@ -42,6 +42,7 @@ struct App {
     std::set<int> selectedPoints;   // point keys of the selected slice's grid
     float softBend = 0;             // 0..1
     std::string showPath;           // empty until opened or saved under a name
+    bool showChanged = false;       // changed since opened or saved, by an edit that says so (relinked media)
     std::string message;
     double messageTime = -10;       // engine time at which `message` was set
     std::vector<std::string>* sayLog = nullptr;  // when set (the self-test), every said text is appended

@@ -102,6 +102,13 @@ static std::string nativeSave(GLFWwindow*, const std::string& suggestedName, con
     return path;
 }
 
+static std::string nativeFolder(GLFWwindow*, const std::string& title) {
+    if (!gtkReady()) return {};
+    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
+        title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Choose", "_Cancel");
+    return runChooser(chooser);
+}
+
 static void nativeErrorBox(const std::string& text) {
     if (!gtkReady()) return;
     GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
@@ -114,6 +121,7 @@ static void nativeErrorBox(const std::string& text) {
 
 OpenDialogFn gOpenDialog = nativeOpen;
 SaveDialogFn gSaveDialog = nativeSave;
+FolderDialogFn gFolderDialog = nativeFolder;
 ErrorBoxFn gErrorBox = nativeErrorBox;
 
 static std::deque<std::optional<std::string>> gAnswers;
@@ -135,11 +143,14 @@ static std::string queuedSave(GLFWwindow*, const std::string&, const std::string
     return nextAnswer();
 }
 
+static std::string queuedFolder(GLFWwindow*, const std::string&) { return nextAnswer(); }
+
 static void noBox(const std::string&) {}
 
 void answerDialogsFromQueue() {
     gOpenDialog = queuedOpen;
     gSaveDialog = queuedSave;
+    gFolderDialog = queuedFolder;
     gErrorBox = noBox;
 }
 
@@ -159,6 +170,8 @@ std::string saveFileDialog(GLFWwindow* owner, const std::string& suggestedName,
                            const std::string& filterLabel, const std::string& extension) {
     return gSaveDialog(owner, suggestedName, filterLabel, extension);
 }
+
+std::string folderDialog(GLFWwindow* owner, const std::string& title) { return gFolderDialog(owner, title); }
 
 void errorBox(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());

@@ -20,6 +20,8 @@ std::string openFileDialog(GLFWwindow* owner, const std::vector<FileFilter>& fil
 // Asks before overwriting; `extension` (without the dot) is added when the user types none.
 std::string saveFileDialog(GLFWwindow* owner, const std::string& suggestedName,
                            const std::string& filterLabel, const std::string& extension);
+// The chosen folder's full path, empty when cancelled.
+std::string folderDialog(GLFWwindow* owner, const std::string& title);
 // Shows a modal error box titled "Mervok Visual Engine" (when a display is there) and always
 // prints the text on standard error.
 void errorBox(const std::string& text);
@@ -33,12 +35,14 @@ std::string withExtension(const std::string& name, const std::string& extension)
 using OpenDialogFn = std::string (*)(GLFWwindow*, const std::vector<FileFilter>&);
 using SaveDialogFn = std::string (*)(GLFWwindow*, const std::string&, const std::string&,
                                      const std::string&);
+using FolderDialogFn = std::string (*)(GLFWwindow*, const std::string&);
 using ErrorBoxFn = void (*)(const std::string&);
 extern OpenDialogFn gOpenDialog;  // the native dialogs and box by default
 extern SaveDialogFn gSaveDialog;
+extern FolderDialogFn gFolderDialog;
 extern ErrorBoxFn gErrorBox;
 
-// Tool runs: no dialog or box ever opens. Each file dialog takes the next queued answer (nullopt:
+// Tool runs: no dialog or box ever opens. Each file or folder dialog takes the next queued answer (nullopt:
 // cancelled); one that finds the queue empty is cancelled and counted as unexpected. Error boxes
 // only print.
 void answerDialogsFromQueue();

@@ -58,6 +58,7 @@ struct Clip {
     Param react{0.5f};   // 0..1, "Audio react"
     bool beatSync = false;
     std::string path;
+    int64_t fileSize = 0;  // bytes of the file at `path` when last saved or linked; 0 unknown
     Param playSpeed{1};  // 0..4
     int fit = 0;         // 0 fill, 1 fit, 2 stretch
     int loop = 0;        // 0 loop, 1 play once and hold, 2 play once and stop the layer
@@ -198,6 +199,7 @@ struct Screen {
     float blendGamma = 2.2f;
     std::vector<Slice> slices = std::vector<Slice>(1);  // one default slice
     std::string photo;
+    int64_t photoFileSize = 0;  // bytes of the photo when last saved or linked; 0 unknown
     float photoOpacity = 0.55f;
     std::string photoLoaded;  // runtime
     GLname photoTexture = 0;  // runtime

@@ -99,9 +99,14 @@ void Engine::reloadMedia() {
     for (Layer& layer : comp.layers)
         for (Clip& clip : layer.clips) {
             if ((clip.kind != KindVideo && clip.kind != KindImage) || clip.path.empty()) continue;
-            reopenMedia(clip);
-            if (clip.player) clip.player->restart(clipStartPoint(clip));
+            reloadClip(clip);
         }
+}
+
+bool Engine::reloadClip(Clip& clip) {
+    const bool ok = reopenMedia(clip);
+    if (clip.player) clip.player->restart(clipStartPoint(clip));
+    return ok;
 }
 
 bool Engine::clipLoading(const Clip& clip) const {

@@ -153,9 +153,10 @@ public:
     // options, so it no longer shares its media with copies; false (with the clip's `error` set)
     // when the file cannot be opened. Other clips are left as they are and give true.
     bool reopenMedia(Clip& clip);
-    // Reopens every picture and video clip of the deck from its path (reopenMedia); a reopened
-    // video stands at its in point.
+    // Reopens every picture and video clip of the deck from its path (reloadClip).
     void reloadMedia();
+    // Reopens one clip (reopenMedia); a reopened video stands at its in point.
+    bool reloadClip(Clip& clip);
     // A video clip whose player has shown no frame yet.
     bool clipLoading(const Clip& clip) const;
     // The uScale pair of the media and text-mask programs for a source on a target.

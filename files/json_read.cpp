@@ -70,6 +70,11 @@ float readFloat(const Json& v, float def) {
 
 float readFloat(const Json& v, float def, float lo, float hi) { return std::clamp(readFloat(v, def), lo, hi); }
 
+int64_t readSize(const Json& v) {
+    if (!v.is_number_unsigned()) return 0;
+    return static_cast<int64_t>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX));
+}
+
 int readInt(const Json& v, int def, int lo, int hi) {
     if (v.is_number_unsigned()) {  // the parser stores every non-negative integer as unsigned
         const uint64_t u = v.get<uint64_t>();

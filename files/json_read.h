@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ float readFloat(const Json& v, float def);
 float readFloat(const Json& v, float def, float lo, float hi);
 // A number truncated towards zero (2.7 reads as 2) and clamped to lo..hi; `def` for anything else.
 int readInt(const Json& v, int def, int lo, int hi);
+// A file size in bytes: a whole number of at least 0; 0 (unknown) for anything else.
+int64_t readSize(const Json& v);
 bool readBool(const Json& v, bool def);
 std::string readText(const Json& v, const std::string& def);
 // The numbers of an array, in order, stopping at the first element that is not a number.

@@ -2,6 +2,8 @@
 // whole show. The writer is show_write.cpp, the reader show_read.cpp. Main thread.
 #include "files/show_file.h"
 
+#include <filesystem>
+
 #include "core/app.h"
 #include "files/show_json.h"
 #include "mapping/history.h"
@@ -19,7 +21,14 @@ void newShow(App& app) {
     resetEditor(app);
 }
 
+std::string showFolder(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? std::string() : absolute.parent_path().string() + "/";
+}
+
 void resetEditor(App& app) {
+    app.showChanged = false;
     app.selLayer = app.selClip = 0;
     app.editScreen = app.editSlice = 0;
     app.selectedPoints.clear();

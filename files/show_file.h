@@ -11,8 +11,16 @@ struct App;
 // "Could not write the file" or "Could not replace the file" in *err (when given). The app and
 // an existing destination are left as they were on failure.
 bool saveShow(const App& app, const std::string& path, std::string* err);
-// The text saveShow writes.
-std::string showText(const App& app);
+struct CollectJob;
+// The last step of a collect whose copies are all made: the show takes the copies' paths and is
+// saved as job.showFile, so its media are written relative to it. On failure the show keeps its
+// old paths and false comes with the writer's sentence.
+bool saveCollectedShow(App& app, const CollectJob& job, std::string* err);
+// The text saveShow writes. Media inside `folder` (absolute, ending with "/"; empty for none) are
+// also written relative to it.
+std::string showText(const App& app, const std::string& folder = {});
+// The absolute folder of a show file, ending with "/".
+std::string showFolder(const std::string& path);
 // Reads a show and replaces the current one as one unit. A file that cannot be opened or is not
 // a show of this program (a Mervok Mapper show goes to its importer) changes nothing and gives
 // false with the reason in *err (when given). Sets showPath to `path`.

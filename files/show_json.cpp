@@ -11,6 +11,7 @@
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/gl_objects.h"
+#include "files/media_links.h"
 #include "mapping/slice_geometry.h"
 #include "mapping/warp_grid.h"
 
@@ -196,7 +197,7 @@ Slice sliceR(const Json& v) {
 
 // --- Screens
 
-void screenJ(JsonWriter& w, const Screen& screen, bool outputFlags) {
+void screenJ(JsonWriter& w, const Screen& screen, bool outputFlags, const std::string& folder) {
     w.beginObject();
     w.key("blend").numbers(screen.blend.data(), screen.blend.size());
     w.key("blendGamma").number(screen.blendGamma);
@@ -204,7 +205,12 @@ void screenJ(JsonWriter& w, const Screen& screen, bool outputFlags) {
     w.key("monitor").integer(screen.monitor);
     w.key("name").text(screen.name);
     w.key("photo").text(screen.photo);
+    const int64_t photoSize = screen.photo.empty() ? 0 : fileSizeOf(screen.photo);
+    if (photoSize > 0 || screen.photoFileSize > 0)
+        w.key("photoFileSize").integer(photoSize > 0 ? photoSize : screen.photoFileSize);
     w.key("photoOpacity").number(screen.photoOpacity);
+    const std::string relative = relativeInside(screen.photo, folder);
+    if (!relative.empty()) w.key("photoRelativePath").text(relative);
     if (outputFlags) w.key("showNames").flag(screen.showNames);
     w.key("slices").beginArray();
     for (const Slice& s : screen.slices) sliceJ(w, s);
@@ -240,6 +246,7 @@ static void readScreenInto(Screen& screen, const Json& v, bool outputFlags) {
         screen.showNames = readBool(member(v, "showNames"), false);
     }
     screen.photo = readText(member(v, "photo"), "");
+    screen.photoFileSize = readSize(member(v, "photoFileSize"));
     screen.photoOpacity = readFloat(member(v, "photoOpacity"), 0.55f);
     readEach(member(v, "blend"), screen.blend, 0, 0.5f);
     screen.blendGamma = readFloat(member(v, "blendGamma"), 2.2f, 0.5f, 4);

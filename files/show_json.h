@@ -45,8 +45,10 @@ void keepValidPolygon(Slice& s);
 std::vector<Slice> slicesR(const Json& v);
 
 // The show file's screen object; `outputFlags` false leaves out "enabled" and "showNames" (the
-// mapping file's form) and, when reading, keeps them off.
-void screenJ(JsonWriter& w, const Screen& screen, bool outputFlags);
+// mapping file's form) and, when reading, keeps them off. A photo inside `folder` (the folder of
+// the file being written, ending with "/"; empty for none) is also written relative to it as
+// "photoRelativePath"; "photoFileSize" is the photo's size where it is known.
+void screenJ(JsonWriter& w, const Screen& screen, bool outputFlags, const std::string& folder = {});
 // A screen always ends with at least one slice: a default full-frame "Slice 1" when none was read.
 Screen screenR(const Json& v, bool outputFlags);
 

@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "engine/generators.h"
 #include "files/mapper_import.h"
+#include "files/media_links.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
 #include "files/show_limits.h"
@@ -35,6 +36,7 @@ int generatorOr(const Json& v, int fallback) {
 
 void readMediaClip(Clip& c, const Json& v) {
     c.path = readText(member(v, "path"), "");
+    c.fileSize = readSize(member(v, "fileSize"));
     if (has(v, "playSpeed")) c.playSpeed = pr(member(v, "playSpeed"), 1);
     c.fit = readInt(member(v, "fit"), 0, 0, 2);
     c.loop = readInt(member(v, "loop"), 0, 0, 2);
@@ -193,6 +195,25 @@ ShowData showR(Engine& engine, const Json& doc) {
     return show;
 }
 
+// A media file missing at its absolute path is looked for relative to the show's folder, where a
+// show moved together with its media has it. `show` holds one layer per entry of the document's
+// "layers", one clip per entry of its "clips" and one screen per entry of "screens", as showR read them.
+void findMovedMedia(ShowData& show, const Json& doc, const std::string& folder) {
+    const Json& layers = member(doc, "layers");
+    for (size_t l = 0; l < show.comp.layers.size() && layers.is_array() && l < layers.size(); ++l) {
+        const Json& clips = member(layers[l], "clips");
+        std::vector<Clip>& deck = show.comp.layers[l].clips;
+        for (size_t c = 0; c < deck.size() && clips.is_array() && c < clips.size(); ++c)
+            if (deck[c].kind == KindVideo || deck[c].kind == KindImage)
+                deck[c].path = resolveMediaPath(deck[c].path, readText(member(clips[c], "relativePath"), ""), folder);
+    }
+    const Json& screens = member(doc, "screens");
+    for (size_t s = 0; s < show.screens.size() && screens.is_array() && s < screens.size(); ++s)
+        if (!show.screens[s].photo.empty())
+            show.screens[s].photo = resolveMediaPath(show.screens[s].photo,
+                                                     readText(member(screens[s], "photoRelativePath"), ""), folder);
+}
+
 // Engine::reloadMedia opens every media clip that has a path; clips whose path is not a local file
 // take part without their path and get it back afterwards, unopened, with the clip's error.
 void openMedia(Engine& engine) {
@@ -230,6 +251,7 @@ bool loadShow(App& app, const std::string& path, std::string* err) {
         }
         if (!showWithinLimits(doc, err)) return false;
         show = showR(app.engine, doc);
+        findMovedMedia(show, doc, showFolder(path));
     }
 
     // From here on nothing can fail: the new show replaces the old one as one unit.

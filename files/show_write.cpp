@@ -6,6 +6,7 @@
 #include "core/app.h"
 #include "engine/generators.h"
 #include "core/paths.h"
+#include "files/media_links.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
 
@@ -17,7 +18,7 @@ static const char* generatorName(int index) {
     return index >= 0 && index < kGeneratorCount ? kEffects[index].name : "";
 }
 
-static void clipJ(JsonWriter& w, const Clip& c) {
+static void clipJ(JsonWriter& w, const Clip& c, const std::string& folder) {
     w.beginObject();
     if (c.kind < KindGenerator || c.kind > KindText) {
         w.key("kind").text("empty");
@@ -52,6 +53,9 @@ static void clipJ(JsonWriter& w, const Clip& c) {
         w.key("beatsLen").number(c.beatsLen);
         w.key("crop").numbers(c.crop.data(), c.crop.size());
         fxj(w.key("effects"), c.effects);
+        // The size finds the file again among others of its name once it has moved.
+        const int64_t size = c.path.empty() ? 0 : fileSizeOf(c.path);
+        if (size > 0 || c.fileSize > 0) w.key("fileSize").integer(size > 0 ? size : c.fileSize);
         w.key("fit").integer(c.fit);
         w.key("flipX").flag(c.flipX);
         w.key("flipY").flag(c.flipY);
@@ -64,19 +68,22 @@ static void clipJ(JsonWriter& w, const Clip& c) {
         w.key("out").number(c.out);
         w.key("path").text(c.path);
         pj(w.key("playSpeed"), c.playSpeed);
+        // Beside the absolute path, which older readers use: a show moved with its media finds them.
+        const std::string relative = relativeInside(c.path, folder);
+        if (!relative.empty()) w.key("relativePath").text(relative);
         w.key("rotate").integer(c.rotate);
         pj(w.key("volume"), c.volume);
     }
     w.endObject();
 }
 
-static void layerJ(JsonWriter& w, const Layer& layer) {
+static void layerJ(JsonWriter& w, const Layer& layer, const std::string& folder) {
     w.beginObject();
     w.key("active").integer(layer.active);
     w.key("blend").text(blendName(layer.blend));
     w.key("bypass").flag(layer.bypass);
     w.key("clips").beginArray();
-    for (const Clip& c : layer.clips) clipJ(w, c);
+    for (const Clip& c : layer.clips) clipJ(w, c, folder);
     w.endArray();
     fxj(w.key("effects"), layer.effects);
     w.key("inComp").flag(layer.inComp);
@@ -129,7 +136,7 @@ static void textsJ(JsonWriter& w, const std::vector<std::string>& texts) {
     w.endArray();
 }
 
-std::string showText(const App& app) {
+std::string showText(const App& app, const std::string& folder) {
     const Composition& comp = app.engine.comp;
     JsonWriter w(true);
     w.beginObject();
@@ -142,7 +149,7 @@ std::string showText(const App& app) {
     fxj(w.key("effects"), comp.effects);
     w.key("height").integer(comp.height);
     w.key("layers").beginArray();
-    for (const Layer& layer : comp.layers) layerJ(w, layer);
+    for (const Layer& layer : comp.layers) layerJ(w, layer, folder);
     w.endArray();
     pj(w.key("master"), comp.master);
     w.key("midi").beginArray();
@@ -152,7 +159,7 @@ std::string showText(const App& app) {
     w.key("name").text(comp.name);
     oscJ(w.key("osc"), comp.osc);
     w.key("screens").beginArray();
-    for (const Screen& screen : app.outputs.screens) screenJ(w, screen, true);
+    for (const Screen& screen : app.outputs.screens) screenJ(w, screen, true, folder);
     w.endArray();
     w.key("version").integer(2);
     w.key("videoVolume").number(comp.videoVolume);
@@ -162,7 +169,26 @@ std::string showText(const App& app) {
 }
 
 bool saveShow(const App& app, const std::string& path, std::string* err) {
-    return replaceFile(path, showText(app), err);
+    return replaceFile(path, showText(app, showFolder(path)), err);
+}
+
+}  // namespace zul
+
+namespace zul {
+
+bool saveCollectedShow(App& app, const CollectJob& job, std::string* err) {
+    Composition& comp = app.engine.comp;
+    std::vector<Screen>& screens = app.outputs.screens;
+    std::vector<std::string> before(job.uses.size());
+    for (size_t i = 0; i < job.uses.size() && i < job.newPaths.size(); ++i)
+        if (std::string* path = mediaPath(comp, screens, job.uses[i].ref)) {
+            before[i] = *path;
+            *path = job.newPaths[i];
+        }
+    if (saveShow(app, job.showFile, err)) return true;
+    for (size_t i = 0; i < job.uses.size() && i < job.newPaths.size(); ++i)
+        if (std::string* path = mediaPath(comp, screens, job.uses[i].ref)) *path = before[i];
+    return false;
 }
 
 }  // namespace zul

@@ -217,6 +217,7 @@ void openShowFile(App& app, const std::string& path, const char* importSuffix) {
     } else {
         app.say("Imported " + fileStem(path) + importSuffix);
     }
+    noteMissingMedia(app);
 }
 
 void saveShowAs(App& app, bool ask) {
@@ -228,6 +229,7 @@ void saveShowAs(App& app, bool ask) {
     std::string err;
     if (saveShow(app, path, &err)) {
         app.showPath = path;
+        app.showChanged = false;
         app.say("Saved " + fileStem(path));
     } else {
         app.say(err);
@@ -298,6 +300,8 @@ void drawUi(App& app) {
         mappingWindow(app);
         drawArtNetWindow(app);
     }
+    drawMissingMedia(app);
+    drawSaveWithMedia(app);
     shortcuts(app);
     takeDroppedFiles(app);
     learnBanner(app);

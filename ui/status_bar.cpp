@@ -62,6 +62,11 @@ void statusBar(App& app, float x, float y, float w, float h) {
     const std::string file = app.showPath.empty() ? "Not saved yet" : fileStem(app.showPath);
     ImGui::TextColored(vec4(kMuted), "%s", file.c_str());
     spot(app, "status:" + file);
+    if (app.showChanged) {
+        ImGui::SameLine(0, 6 * S);
+        ImGui::TextColored(vec4(kGold), "changed, not saved");
+        spot(app, "status:changed");
+    }
     if (!app.autosavedAt.empty()) {
         ImGui::SameLine(0, 8 * S);
         ImGui::TextColored(kFaint, "(autosaved %s)", app.autosavedAt.c_str());

@@ -138,6 +138,10 @@ static void showMenu(App& app) {
     if (menuItem(app, "Open...", "Ctrl+O")) openShow(app);
     if (menuItem(app, "Save", "Ctrl+S")) saveShowAs(app, false);
     if (menuItem(app, "Save as...", "Ctrl+Shift+S")) saveShowAs(app, true);
+    if (menuItem(app, "Save with media...")) startSaveWithMedia(app);
+    tip("Saves the show into a new folder with a copy of every video and picture it uses, to take it to another computer");
+    if (menuItem(app, "Missing media...")) openMissingMedia(app);
+    tip("The videos, pictures and stage photos of this show whose files are not where the show says");
     ImGui::Separator();
     if (menuItem(app, "Import a Mervok Mapper show...")) importMapper(app);
     ImGui::Separator();

@@ -19,5 +19,17 @@ void drawDeck(App& app);                       // ui/deck.cpp
 void drawInspector(App& app);                  // ui/inspector.cpp
 void mappingWindow(App& app);                  // ui/mapping_window.cpp
 
+// ui/missing_media.cpp: the "Missing media" window.
+void drawMissingMedia(App& app);
+// After a show opened: when some of its media files are missing, opens the window and says how many.
+void noteMissingMedia(App& app);
+// From the Show menu: the window with the show's missing media listed afresh (none, perhaps).
+void openMissingMedia(App& app);
+
+// ui/save_with_media.cpp: "Save with media...": asks for the show's name, then copies while the
+// popup drawn by drawSaveWithMedia shows the bytes.
+void startSaveWithMedia(App& app);
+void drawSaveWithMedia(App& app);
+
 }  // namespace ui
 }  // namespace zul
