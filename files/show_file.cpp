@@ -3,6 +3,7 @@
 #include "files/show_file.h"
 
 #include <filesystem>
+#include <limits>
 
 #include "core/app.h"
 #include "files/show_json.h"
@@ -29,6 +30,9 @@ std::string showFolder(const std::string& path) {
 
 void resetEditor(App& app) {
     app.showChanged = false;
+    // No tempo of this show was given to the shared tempo session: the session step tells it from
+    // one the user set, and keeps the session's.
+    app.linkBpm = std::numeric_limits<float>::quiet_NaN();
     app.selLayer = app.selClip = 0;
     app.editScreen = app.editSlice = 0;
     app.selectedPoints.clear();
