@@ -91,6 +91,7 @@ bool Engine::reopenMedia(Clip& clip) {
     const bool ok = setMedia(clip, saved.path);
     clip.name = saved.name;
     clip.effects = saved.effects;
+    clip.fileSize = saved.fileSize;  // the size the show kept finds the file again once it moves
     copyMediaOptions(clip, saved);
     return ok;
 }
