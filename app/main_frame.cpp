@@ -12,7 +12,7 @@
 #include "app/frame_work.h"
 #include "app/startup.h"
 #include "control/artnet.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 #include "engine/gl.h"
 #include "ui/main_window.h"

@@ -19,7 +19,8 @@
 #include "app/dev_tools.h"
 #include "app/main_frame.h"
 #include "app/software_gl.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -91,7 +92,7 @@ bool restoreAutosave(App& app, const std::string& dataDir) {
 
 bool writeAutosave(const App& app, const std::string& dataDir, std::string* err) {
     std::string path;
-    return dataFile(dataDir, kAutosaveName, &path, err) && saveShow(app, path, err);
+    return dataFile(dataDir, kAutosaveName, &path, err) && saveShow(app.show, path, err);
 }
 
 void tellSaveFailure(App& app, const std::string& why) {

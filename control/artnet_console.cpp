@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app.h"  // the engine, through the one header that gathers the subsystems
+#include "root/app.h"  // the engine, through the one header that gathers the subsystems
 
 namespace zul {
 

@@ -5,7 +5,7 @@
 
 #include "control/artnet.h"
 #include "control/artnet_console.h"
-#include "core/app.h"
+#include "root/app.h"
 
 namespace zul {
 

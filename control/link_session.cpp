@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app.h"
+#include "root/app.h"
 
 namespace zul {
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <set>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/tempo.h"
 
 namespace zul {
@@ -111,7 +111,7 @@ void scanDevices(App& app) {
         if (index >= static_cast<int>(ports.size()) || ports[index] != name) app.midi.close(index);
     const auto opened = app.midi.opened();
     for (int i = 0; i < static_cast<int>(ports.size()); ++i) {
-        const bool wanted = std::find(app.midiDevices.begin(), app.midiDevices.end(), ports[i]) != app.midiDevices.end();
+        const bool wanted = std::find(app.show.midiDevices.begin(), app.show.midiDevices.end(), ports[i]) != app.show.midiDevices.end();
         const bool open = opened.count(i) > 0;
         if (wanted && !open) app.midi.open(i);  // a failure is retried at the next scan
         if (!wanted && open) app.midi.close(i);
@@ -121,7 +121,7 @@ void scanDevices(App& app) {
 // Learn capture: the waiting control takes this message; links to that control or from this
 // message are replaced.
 void learn(App& app, const MidiBinding& message) {
-    std::erase_if(app.bindings, [&](const MidiBinding& b) {
+    std::erase_if(app.show.bindings, [&](const MidiBinding& b) {
         return b.target == app.learnTarget || sameMessage(b, message);
     });
     MidiBinding b = message;
@@ -130,7 +130,7 @@ void learn(App& app, const MidiBinding& message) {
     b.mode = startsWith(app.learnTarget, "slice/") ? 1 : 0;
     b.min = app.learnMin;
     b.max = app.learnMax;
-    app.bindings.push_back(b);
+    app.show.bindings.push_back(b);
     app.say(b.label + " now follows " + midiMessageName(b));
     app.learnTarget.clear();
 }
@@ -147,7 +147,7 @@ void dispatch(App& app, const MidiMsg& m, const MidiBinding& message) {
         wasHigh = high;
     }
     // A link may change the list (nothing here does today); walk a copy.
-    const std::vector<MidiBinding> links = app.bindings;
+    const std::vector<MidiBinding> links = app.show.bindings;
     for (const MidiBinding& b : links) {
         if (!sameMessage(b, message)) continue;
         if (!message.cc) applyKey(app, b, down, m.data2 / 127.0f);
@@ -157,10 +157,10 @@ void dispatch(App& app, const MidiMsg& m, const MidiBinding& message) {
 }
 
 void addKeyLink(App& app, MidiBinding b) {
-    std::erase_if(app.bindings, [&](const MidiBinding& old) {
+    std::erase_if(app.show.bindings, [&](const MidiBinding& old) {
         return old.target == b.target || (!old.cc && old.number == b.number);
     });
-    app.bindings.push_back(std::move(b));
+    app.show.bindings.push_back(std::move(b));
 }
 
 }  // namespace
@@ -269,7 +269,7 @@ void midiTick(App& app, double dt) {
     }
     // Several flash links may share a shape: it decays once a frame.
     std::set<std::string> flashed;
-    for (const MidiBinding& b : app.bindings)
+    for (const MidiBinding& b : app.show.bindings)
         if (b.mode == 2 && app.midiValues.count(b.target)) flashed.insert(b.target);
     const float decay = static_cast<float>(std::exp(-3.5 * dt));
     for (const std::string& target : flashed) app.midiValues[target] *= decay;
@@ -278,7 +278,7 @@ void midiTick(App& app, double dt) {
 void midiGates(App& app) {
     for (Screen& screen : app.outputs.screens)
         for (Slice& slice : screen.slices) slice.gate = 1;
-    for (const MidiBinding& b : app.bindings) {
+    for (const MidiBinding& b : app.show.bindings) {
         if (b.mode == 0 || !startsWith(b.target, "slice/")) continue;
         const std::vector<std::string> e = targetElements(b.target);
         Slice* slice = sliceAt(app, targetIndex(e, 1), targetIndex(e, 2));

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "control/midi_bindings.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/effects.h"
 
 namespace zul {

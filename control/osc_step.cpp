@@ -8,7 +8,7 @@
 #include "control/osc.h"
 #include "control/osc_dispatch.h"
 #include "control/osc_packet.h"
-#include "core/app.h"
+#include "root/app.h"
 
 namespace zul {
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 
 namespace zul {

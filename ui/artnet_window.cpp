@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/settings.h"
 #include "ui/common.h"
 #include "ui/windows.h"

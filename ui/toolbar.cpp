@@ -7,7 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/open_document.h"
 #include "core/paths.h"
@@ -117,7 +118,7 @@ static void saveMappingOnly(App& app) {
         saveFileDialog(app.window, app.engine.comp.name + " mapping", "Mervok Visual Engine mapping", "zulmap");
     if (path.empty()) return;
     std::string err;
-    app.say(saveMapping(app, path, &err) ? "Saved the mapping: " + fileStem(path) : err);
+    app.say(saveMapping(app.show, path, &err) ? "Saved the mapping: " + fileStem(path) : err);
 }
 
 static void loadMappingFile(App& app) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "control/artnet.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/engine.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/private_network.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "control/link_session.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "tests/support/private_network.h"
 
 namespace zul {

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "control/osc.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "tests/support/private_network.h"
 #include "tests/support/script_run.h"
 

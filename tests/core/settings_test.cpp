@@ -1,7 +1,7 @@
 // The Christmas season and the settings file.
 #include <gtest/gtest.h>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "tests/support/temp_dir.h"

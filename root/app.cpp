@@ -1,5 +1,5 @@
-// core/app.cpp: the App's own small operations.
-#include "core/app.h"
+// root/app.cpp: the App's own small operations. Main thread.
+#include "root/app.h"
 
 namespace zul {
 
