@@ -17,6 +17,7 @@
 #include "app/frame_work.h"
 #include "control/artnet.h"
 #include "root/app.h"
+#include "root/artnet_console.h"
 #include "root/show_actions.h"
 #include "core/png.h"
 #include "files/show_file.h"

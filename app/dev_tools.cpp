@@ -19,6 +19,7 @@
 #include "app/selftest_script.h"
 #include "control/artnet.h"
 #include "root/app.h"
+#include "root/artnet_console.h"
 #include "root/show_actions.h"
 #include "core/paths.h"
 #include "core/png.h"

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "control/link_session.h"
-#include "control/midi_bindings.h"
+#include "root/midi_bindings.h"
 #include "control/osc.h"
 #include "root/app.h"
+#include "root/link_step.h"
+#include "root/osc_dispatch.h"
 #include "mapping/shape_ops.h"
 
 namespace zul {

@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "control/artnet.h"
 #include "root/app.h"
+#include "root/artnet_console.h"
 #include "core/paths.h"
 #include "engine/gl.h"
 #include "ui/main_window.h"

@@ -250,7 +250,7 @@ int runApp(int argc, char** argv) {
     glfwGetWindowContentScale(window, &scaleX, &scaleY);
     app->uiScale = scaleX;
     setupUi(*app, scaleX);
-    if (userFiles) loadSettings(*app);
+    if (userFiles) applySettings(*app, readSettings());
     // Tool runs neither read nor write the user's window layout: their pictures and spots must
     // not depend on it.
     if (!userFiles) ImGui::GetIO().IniFilename = nullptr;

@@ -1,6 +1,7 @@
 // core/show.h: the show: everything a show file holds, as one plain struct. The program's root owns
 // the one being played; the engine plays its composition and the outputs draw its screens. Files,
 // the undo history and the Easy shape operations take a Show, never the root. Main thread.
+// Floor: core/, the ground; includes core/ alone.
 #pragma once
 
 #include <string>

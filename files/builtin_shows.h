@@ -1,5 +1,6 @@
 // files/builtin_shows.h: the shows the program builds itself, into the Show that `engine` plays and
 // `outputs` draw. Main thread.
+// Floor: files/; includes core/, engine/, mapping/, never root/ (it takes the Show, not the App).
 #pragma once
 
 namespace zul {

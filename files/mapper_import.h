@@ -1,5 +1,6 @@
 // files/mapper_import.h: shows of the sibling mapper, opened as layers and slices of the Show that
 // `engine` plays and `outputs` draw. Main thread.
+// Floor: files/; includes core/, engine/, mapping/, never root/ (it takes the Show, not the App).
 #pragma once
 
 #include <string>

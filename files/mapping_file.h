@@ -1,5 +1,6 @@
 // files/mapping_file.h: the mapping file (*.zulmap): a venue's screens with their slices, masks,
 // warp grids, edge blending and stage photos, without the rest of the show. Main thread.
+// Floor: files/; includes core/, engine/, mapping/, never root/ (it takes the Show, not the App).
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // files/show_file.h: the show file (*.zul.json, also the autosave) and a new empty show. They read
 // and write the Show; `engine` and `outputs` are the ones playing and drawing it (they open its
 // media and its output windows). Main thread.
+// Floor: files/; includes core/, engine/, mapping/, never root/ (it takes the Show, not the App).
 #pragma once
 
 #include <string>

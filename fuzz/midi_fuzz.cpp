@@ -4,7 +4,7 @@
 #include <string>
 
 #include "control/midi.h"
-#include "control/midi_bindings.h"
+#include "root/midi_bindings.h"
 #include "files/show_file.h"
 #include "fuzz/fuzz_support.h"
 

@@ -1,6 +1,7 @@
 // mapping/history.h: undo and redo of mapping edits by whole snapshots of every screen's slices
 // and edge blend, kept as compact JSON text. Clips, layers, screen names, displays, photos and the
 // number of screens are not part of it. Takes the show, never the program's root. Main thread.
+// Floor: mapping/; includes core/, engine/, files/, never root/ (it takes the Show, not the App).
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 // that is left out of the composition. Content in mapping/shape_ops.cpp, the list of shapes and
 // the clean-up of unused layers in mapping/shape_list.cpp. They act on the show; `engine` is the
 // engine playing the show's composition (it adds layers, sets clips and starts them). Main thread.
+// Floor: mapping/; includes core/, engine/, files/, never root/ (it takes the Show, not the App).
 #pragma once
 
 #include <array>

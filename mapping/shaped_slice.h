@@ -1,5 +1,6 @@
 // mapping/shaped_slice.h: turns an outline the user drew or traced on the stage into a polygon
 // slice of exactly that shape. Acts on the show; `engine` plays its composition. Main thread.
+// Floor: mapping/; includes core/, engine/, files/, never root/ (it takes the Show, not the App).
 #pragma once
 
 #include <string>

@@ -23,6 +23,22 @@ Clip* App::selectedClip() {
     return &layer->clips[selClip];
 }
 
+Settings settingsOf(const App& app) {
+    Settings s;
+    s.easy = app.easy;
+    s.christmas = app.christmas;
+    s.linkOn = app.linkOn;
+    s.oscAllInterfaces = app.oscAllInterfaces;
+    return s;
+}
+
+void applySettings(App& app, const Settings& s) {
+    app.easy = s.easy;
+    app.christmas = s.christmas;
+    app.linkOn = s.linkOn;
+    app.oscAllInterfaces = s.oscAllInterfaces;
+}
+
 void removeLayer(App& app, int index) {
     if (index < 0 || index >= static_cast<int>(app.engine.comp.layers.size())) return;
     app.engine.removeLayer(index);

@@ -1,6 +1,8 @@
-// root/app.h: the root of everything for the whole run: engine, outputs, devices, MIDI links and
-// the editor's state. Created after the editor's OpenGL context exists, destroyed before its
-// window; reached through gApp. Main thread only.
+// root/app.h: the root of everything for the whole run: the show, engine, outputs, devices and the
+// editor's state. Its floor (root/) includes the subsystems below; only ui/ and app/ include it.
+// Created after the editor's OpenGL context exists, destroyed before its window; reached through
+// gApp. Main thread only.
+// Floor: root/, above the subsystems; includes them, and only ui/ and app/ include it.
 #pragma once
 
 #include <array>
@@ -15,6 +17,7 @@
 #include "control/midi.h"
 #include "control/osc.h"
 #include "core/model.h"
+#include "core/settings.h"
 #include "core/show.h"
 #include "engine/engine.h"
 #include "mapping/edge_detect.h"
@@ -110,6 +113,10 @@ struct App {
 };
 
 extern App* gApp;
+
+// The user's preferences the App runs with, to be saved (core/settings.h), and the same applied.
+Settings settingsOf(const App& app);
+void applySettings(App& app, const Settings& settings);
 
 // Removes a layer from the deck and keeps the slices pointing at the same layers: slices showing a
 // later layer follow it as it moves up, slices that showed the removed one show the composition.

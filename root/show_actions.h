@@ -1,6 +1,7 @@
 // root/show_actions.h: what replaces or reshapes the show on the editor's behalf: the show-level
 // operations of files/ and mapping/ on the App's show, followed by the editor state they change
 // (selections, tools, history, the show's path, the status line). Main thread.
+// Floor: root/, above the subsystems; includes them, and only ui/ and app/ include it.
 #pragma once
 
 #include <string>

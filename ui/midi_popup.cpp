@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "control/midi_bindings.h"
+#include "root/midi_bindings.h"
 #include "root/app.h"
 #include "ui/common.h"
 #include "ui/device_popups.h"

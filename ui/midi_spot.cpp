@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "control/midi_bindings.h"
+#include "root/midi_bindings.h"
 #include "root/app.h"
 #include "ui/common.h"
 

@@ -91,7 +91,7 @@ static float brand(App& app, float height, bool named) {
 // Remembers the mode and the look; a settings file that cannot be written is said, not hidden.
 static void keepSettings(App& app) {
     std::string err;
-    if (!saveSettings(app, &err)) app.say(err);
+    if (!saveSettings(settingsOf(app), &err)) app.say(err);
 }
 
 

@@ -16,6 +16,7 @@
 
 #include "control/artnet.h"
 #include "root/app.h"
+#include "root/artnet_console.h"
 #include "engine/engine.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/private_network.h"

@@ -9,6 +9,7 @@
 
 #include "control/link_session.h"
 #include "root/app.h"
+#include "root/link_step.h"
 #include "tests/support/private_network.h"
 
 namespace zul {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "control/midi.h"
-#include "control/midi_bindings.h"
+#include "root/midi_bindings.h"
 #include "root/app.h"
 
 namespace zul {

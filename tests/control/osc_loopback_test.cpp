@@ -18,6 +18,7 @@
 
 #include "control/osc.h"
 #include "root/app.h"
+#include "root/osc_dispatch.h"
 #include "tests/support/private_network.h"
 #include "tests/support/script_run.h"
 

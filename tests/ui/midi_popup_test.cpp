@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "control/midi_bindings.h"
+#include "root/midi_bindings.h"
 #include "root/app.h"
 #include "tests/support/ui_harness.h"
 #include "ui/common.h"

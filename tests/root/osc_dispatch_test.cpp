@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "control/osc_dispatch.h"
+#include "root/osc_dispatch.h"
 #include "root/app.h"
 #include "files/show_file.h"
 

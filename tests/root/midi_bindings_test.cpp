@@ -5,7 +5,7 @@
 #include <cmath>
 #include <functional>
 
-#include "control/midi_bindings.h"
+#include "root/midi_bindings.h"
 #include "root/app.h"
 
 namespace zul {
