@@ -188,7 +188,7 @@ TEST_F(ShapeOps, RemovingKeepsOneShapeAndLeavesTheLayerUntilTidied) {
     EXPECT_EQ(saved["layers"].size(), 5u);  // Circle 2's layer stays for now
 
     tidyLayers(show);
-    show = test::savedShow(show);
+    saved = test::savedShow(show);
     ASSERT_EQ(saved["layers"].size(), 4u);
     EXPECT_EQ(saved["layers"][3]["name"], "Heart 3");
     EXPECT_EQ(saved["screens"][0]["slices"][1]["source"], 3);
@@ -231,7 +231,7 @@ TEST_F(ShapeOps, TidyingDropsUnusedPrivateLayersAndRenumbers) {
     deck({{"P", false}, {"Q", false}});
     for (Slice& s : screen().slices) s.source = -1;
     tidyLayers(show);
-    show = test::savedShow(show);
+    saved = test::savedShow(show);
     ASSERT_EQ(saved["layers"].size(), 1u);
     EXPECT_EQ(saved["layers"][0]["name"], "Layer 1");
     EXPECT_EQ(saved["layers"][0]["inComp"], true);
