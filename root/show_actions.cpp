@@ -2,12 +2,16 @@
 #include "root/show_actions.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "root/app.h"
 
 namespace zul {
 
 void resetEditor(App& app) {
+    // No tempo of this show was given to the shared tempo session: the session step tells it from
+    // one the user set, and keeps the session's.
+    app.linkBpm = std::numeric_limits<float>::quiet_NaN();
     app.selLayer = app.selClip = 0;
     app.editScreen = app.editSlice = 0;
     app.selectedPoints.clear();
