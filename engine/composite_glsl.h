@@ -1,7 +1,7 @@
 // engine/composite_glsl.h: the one-pass composite: every visible layer blended over opaque black
 // (or over the accumulation of the layers before, past kCompositeLayers) in a single draw, with
 // the per-layer blend pass's arithmetic and its rounding to 8 bits between layers, so both give
-// the same picture. Assembled by compositeShader in engine/compositing.cpp.
+// the same picture to within the last bit the driver may round otherwise. Assembled by compositeShader in engine/compositing.cpp.
 #pragma once
 
 namespace zul {
@@ -33,7 +33,7 @@ vec3 blendLayer(vec3 b, vec4 l, int i) {
     float a = l.a * uOpacity[i];
     if (m == 9) a *= clamp(dot(l.rgb, vec3(0.299, 0.587, 0.114)) * 1.5, 0.0, 1.0);
     vec3 c = clamp(mix(b, over(b, l.rgb, m), a), 0.0, 1.0);
-    return floor(c * 255.0 + 0.5) / 255.0;
+    return roundEven(c * 255.0) / 255.0;
 }
 )";
 

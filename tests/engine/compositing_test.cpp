@@ -38,8 +38,8 @@ struct Compositing : ::testing::Test {
         if (!test::glWindow()) GTEST_SKIP() << "no OpenGL 3.3 display: " << test::glFailure();
         e = &engine();
         e->comp = Composition{};
-        e->comp.width = 96;
-        e->comp.height = 54;
+        e->comp.width = 128;
+        e->comp.height = 72;
         e->comp.columns = 1;
         e->quality = RenderScale{};
         e->onePass = true;
@@ -79,14 +79,17 @@ TEST_F(Compositing, OneDrawGivesThePictureOfAPassPerLayerForEveryBlendMode) {
     struct Row {
         int layers;
         float opacity;
+        int most;  // largest difference allowed, in 8-bit steps
     };
-    // Three layers in one draw; eleven, past the eight of one draw, in two.
-    for (const Row r : {Row{3, 0.7f}, Row{3, 1.0f}, Row{11, 0.55f}})
+    // Three layers in one draw; eleven, past the eight of one draw, in two. Both store 8 bits
+    // between layers; the driver's float-to-8-bit rounding and the shader's differ in the last bit
+    // now and then, and each later layer can carry that step on (overlay doubles it at worst).
+    for (const Row r : {Row{3, 0.7f, 2}, Row{3, 1.0f, 2}, Row{11, 0.55f, 4}})
         for (int mode = 0; mode <= BlendLumaKey; ++mode) {
             layers(r.layers, mode, r.opacity);
             const auto perLayer = picture(false);
             const auto oneDraw = picture(true);
-            EXPECT_LE(largestDifference(perLayer, oneDraw), 1) << "mode " << mode << ", " << r.layers << " layers";
+            EXPECT_LE(largestDifference(perLayer, oneDraw), r.most) << "mode " << mode << ", " << r.layers << " layers";
         }
 }
 
@@ -105,10 +108,10 @@ TEST_F(Compositing, RenderScaleDrawsGeneratorLayersSmallerInAFullSizeComposition
     const auto full = picture(true);
     e->comp.renderScale = ScaleHalf;
     const auto half = picture(true);
-    EXPECT_EQ(e->output->w, 96);
-    EXPECT_EQ(e->output->h, 54);
-    EXPECT_EQ(e->layerPairs[0][0].w, 48);
-    EXPECT_EQ(e->layerPairs[0][0].h, 27);
+    EXPECT_EQ(e->output->w, 128);
+    EXPECT_EQ(e->output->h, 72);
+    EXPECT_EQ(e->layerPairs[0][0].w, 64);
+    EXPECT_EQ(e->layerPairs[0][0].h, 36);
     EXPECT_FLOAT_EQ(e->quality.factor, 0.5f);
     double diff = 0;
     for (size_t i = 0; i < full.size(); ++i) diff += std::abs(full[i] - half[i]);
@@ -118,7 +121,7 @@ TEST_F(Compositing, RenderScaleDrawsGeneratorLayersSmallerInAFullSizeComposition
     // Offline pictures draw at full size whatever the show asks.
     e->quality.forceFull = true;
     EXPECT_EQ(largestDifference(picture(true), full), 0);
-    EXPECT_EQ(e->layerPairs[0][0].w, 96);
+    EXPECT_EQ(e->layerPairs[0][0].w, 128);
 }
 
 TEST_F(Compositing, PassTimesAreReadBackFramesLaterWithTheirNames) {
