@@ -238,6 +238,9 @@ int runApp(int argc, char** argv) {
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_MAXIMIZED, tool ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, tool ? GLFW_FALSE : GLFW_TRUE);
+    // The window class is the application id, so the desktop finds the menu entry and its icon.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, MERVOK_APP_ID);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "mervok");
     const bool demo = !cl.demoVideo.empty();
     GLFWwindow* window = glfwCreateWindow(demo ? 1920 : 1600, demo ? 1080 : 900, "Mervok Visual Engine",
                                           nullptr, nullptr);
