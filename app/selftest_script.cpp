@@ -438,8 +438,7 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath, c
     int w = 0, h = 0;
     glfwGetWindowSize(app.window, &w, &h);
     const json report = {{"ok", passed},      {"steps", steps},        {"messages", run.said},
-                         {"spots", app.spots}, {"window", {w, h}},
-                         {"show", app.engine.comp.name}};
+                         {"spots", app.spots}, {"window", {w, h}}};
     std::string err;
     const std::string reportText = report.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
     if (!replaceFile(dir + "/report.json", reportText, &err)) {

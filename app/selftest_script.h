@@ -22,7 +22,6 @@ struct App;
 // [x, y], or {"spot": name, "dx": .., "dy": ..}.
 // Exit status: 0 when every step passed, 1 otherwise (also when the script cannot be read).
 // `file` (when given) opens after the new show, as the editor opens the file it was started with.
-// The report also holds the show's name at the end ("show").
 int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file = "");
 
 }  // namespace zul

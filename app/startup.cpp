@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -292,7 +293,10 @@ int runApp(int argc, char** argv) {
         return status;
     }
 
-    warmUp(*app, glfwGetTime(), cl.file);
+    // Kept as a full path: the show's file is where later saves go, whatever the current folder.
+    std::error_code ec;
+    const std::filesystem::path given = cl.file.empty() ? std::filesystem::path() : std::filesystem::absolute(cl.file, ec);
+    warmUp(*app, glfwGetTime(), ec ? cl.file : given.string());
     app->readyTime = glfwGetTime();
     if (cl.software) limitForSoftware(*app);
     mainLoop(*app);
