@@ -5,6 +5,7 @@
 
 #include "control/artnet.h"
 #include "control/artnet_console.h"
+#include "control/artnet_poll.h"
 #include "core/app.h"
 
 namespace zul {
@@ -47,6 +48,7 @@ void artNetStep(App& app) {
     Engine& e = app.engine;
     const ArtNetSettings& s = e.comp.artnet;
     followListenSetting(app.artNet, s);
+    advertiseSending(app.artNet, s.outUniverse, s.outOn ? (s.pixels + kPixelsPerUniverse - 1) / kPixelsPerUniverse : 0);
     if (!app.artNet.listening()) {
         resetConsole(e);
     } else {
