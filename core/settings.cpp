@@ -29,13 +29,15 @@ Settings readSettingsFrom(const std::string& path, int month, int day) {
     settings.easy = flag("easy", true);
     settings.oscAllInterfaces = flag("oscAllInterfaces", false);
     settings.linkOn = flag("link", false);
+    settings.fullQuality = flag("fullQuality", false);
     // Outside the season the look is always off, whatever the file says.
     if (season) settings.christmas = flag("christmas", true);
     return settings;
 }
 
 bool saveSettingsTo(const Settings& settings, const std::string& path, std::string* err) {
-    nlohmann::json doc = {{"christmas", settings.christmas}, {"easy", settings.easy}, {"link", settings.linkOn},
+    nlohmann::json doc = {{"christmas", settings.christmas}, {"easy", settings.easy},
+                           {"fullQuality", settings.fullQuality}, {"link", settings.linkOn},
                            {"oscAllInterfaces", settings.oscAllInterfaces}};
     return replaceFile(path, doc.dump(1), err);
 }
@@ -46,9 +48,9 @@ Settings readSettings() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::string path;
-    // Without a data folder there is no file: only the season decides.
-    if (!dataFile(appDataDir(), kSettingsName, &path, nullptr)) path.clear();
+    // Without a data folder there is no file: only the season decides. A settings file that an
+    // earlier version kept beside the program is read while the data folder has none.
+    const std::string path = dataFileToRead(appDataDir(), oldDataDir(), kSettingsName);
     return readSettingsFrom(path, local.tm_mon + 1, local.tm_mday);
 }
 

@@ -14,6 +14,7 @@ struct Settings {
     bool christmas = false;         // the Christmas look
     bool linkOn = false;            // tempo shared over the network
     bool oscAllInterfaces = false;  // OSC listens beyond 127.0.0.1
+    bool fullQuality = false;       // never lower the render scale to keep the frame rate
 };
 
 // 10 to 30 November, all of December, 1 to 6 January. month 1..12, day 1..31.

@@ -16,5 +16,8 @@ bool saveMapping(const Show& show, const std::string& path, std::string* err);
 // the deck, the MIDI links and the Art-Net settings stay. A file that cannot be read or is not a
 // saved mapping changes nothing: false with "This is not a saved mapping".
 bool loadMapping(Outputs& outputs, const std::string& path, std::string* err);
+// True when the file reads as JSON tagged as a saved mapping: how a file given to the program is
+// told from a show, whatever its name.
+bool isMappingFile(const std::string& path);
 
 }  // namespace zul

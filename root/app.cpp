@@ -29,6 +29,7 @@ Settings settingsOf(const App& app) {
     s.christmas = app.christmas;
     s.linkOn = app.linkOn;
     s.oscAllInterfaces = app.oscAllInterfaces;
+    s.fullQuality = app.fullQuality;
     return s;
 }
 
@@ -37,6 +38,7 @@ void applySettings(App& app, const Settings& s) {
     app.christmas = s.christmas;
     app.linkOn = s.linkOn;
     app.oscAllInterfaces = s.oscAllInterfaces;
+    app.fullQuality = s.fullQuality;
 }
 
 void removeLayer(App& app, int index) {

@@ -59,7 +59,7 @@ TEST(Settings, SaveWritesEveryKeyWithOneSpaceIndentAndReadsBack) {
     ASSERT_TRUE(saveSettingsTo(mine, path));
     std::string text;
     ASSERT_TRUE(readFile(path, &text));
-    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"link\": false,\n \"oscAllInterfaces\": false\n}");
+    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"fullQuality\": false,\n \"link\": false,\n \"oscAllInterfaces\": false\n}");
     Settings back = readSettingsFrom(path, 12, 1);
     EXPECT_FALSE(back.easy);
     EXPECT_TRUE(back.christmas);
@@ -68,10 +68,12 @@ TEST(Settings, SaveWritesEveryKeyWithOneSpaceIndentAndReadsBack) {
     // Listening on every interface is only ever the user's own choice, and it is kept.
     mine.oscAllInterfaces = true;
     mine.linkOn = true;
+    mine.fullQuality = true;
     ASSERT_TRUE(saveSettingsTo(mine, path));
     back = readSettingsFrom(path, 12, 1);
     EXPECT_TRUE(back.oscAllInterfaces);
     EXPECT_TRUE(back.linkOn);
+    EXPECT_TRUE(back.fullQuality);
 }
 
 }  // namespace
