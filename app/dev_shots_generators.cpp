@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/dev_shots.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 #include "core/png.h"
 #include "engine/generators.h"
@@ -42,7 +42,7 @@ struct LabelFont {
 
 static LabelFont loadLabelFont() {
     LabelFont f;
-    for (const std::string& path : {exeDir() + "assets/fonts/Inter-Regular.otf",
+    for (const std::string& path : {resourceDir() + "assets/fonts/Inter-Regular.otf",
                                     std::string("/usr/share/fonts/opentype/inter/Inter-Regular.otf")}) {
         if (!readFile(path, &f.data)) continue;
         const auto* bytes = reinterpret_cast<const unsigned char*>(f.data.data());

@@ -14,12 +14,14 @@
 
 #include "app/main_frame.h"
 #include "app/selftest_input.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/png.h"
 #include "engine/gl.h"
 #include "files/show_file.h"
+#include "ui/main_window.h"
 #include "mapping/outputs.h"
 
 namespace zul {
@@ -341,7 +343,7 @@ static bool shotStep(ScriptRun& run, const json& step, std::string* err) {
 
 static bool saveStep(ScriptRun& run, const json& step, std::string* err) {
     std::string path;
-    return textOf(step, "save", &path, err) && saveShow(*run.app, path, err);
+    return textOf(step, "save", &path, err) && saveShow(run.app->show, path, err);
 }
 
 static std::string jsonText(const std::string& text) {
@@ -397,7 +399,7 @@ static bool runStep(ScriptRun& run, const json& step, std::string* err) {
 
 // --- Run and report
 
-int runScript(App& app, const std::string& dir, const std::string& scriptPath) {
+int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
@@ -419,6 +421,7 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath) {
     // Every script starts from the same new show, whatever the autosave held: cheap to draw on a
     // software driver. A script that wants the welcome demo picks it from the Show menu.
     newShow(app);
+    if (!file.empty()) ui::openGivenFile(app, file);
     json steps = json::array();
     if (passed) {
         idleFrames(run, kSettleFrames);

@@ -8,9 +8,11 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <stb_image.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -19,7 +21,8 @@
 #include "app/dev_tools.h"
 #include "app/main_frame.h"
 #include "app/software_gl.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -56,9 +59,14 @@ static void splashFrame(App& app, float progress, const char* label) {
 
 // --- Start-up
 
+static std::string glRenderer() {
+    const GLubyte* text = glGetString(GL_RENDERER);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 static GLname loadMark() {
     int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load((exeDir() + "assets/mark.png").c_str(), &w, &h, &n, 4);
+    unsigned char* pixels = stbi_load((resourceDir() + "assets/mark.png").c_str(), &w, &h, &n, 4);
     if (!pixels) return 0;
     GLname tex = makeTexture(w, h, pixels, true);
     stbi_image_free(pixels);
@@ -74,24 +82,24 @@ std::string localClock() {
     return text;
 }
 
-bool restoreAutosave(App& app, const std::string& dataDir) {
-    std::string path;
-    if (!dataFile(dataDir, kAutosaveName, &path, nullptr)) {
+bool restoreAutosave(App& app, const std::string& dataDir, const std::string& oldDir) {
+    if (dataDir.empty()) {
         demoShow(app);
         return false;
     }
+    const std::string path = dataFileToRead(dataDir, oldDir, kAutosaveName);
     if (loadShow(app, path, nullptr)) {
         app.showPath.clear();  // the autosave is never the user's own file
         return true;
     }
-    if (fileExists(path)) std::rename(path.c_str(), (dataDir + "autosave.unreadable.zul.json").c_str());
+    if (path == dataDir + kAutosaveName && fileExists(path)) std::rename(path.c_str(), (dataDir + "autosave.unreadable.zul.json").c_str());
     demoShow(app);
     return false;
 }
 
 bool writeAutosave(const App& app, const std::string& dataDir, std::string* err) {
     std::string path;
-    return dataFile(dataDir, kAutosaveName, &path, err) && saveShow(app, path, err);
+    return dataFile(dataDir, kAutosaveName, &path, err) && saveShow(app.show, path, err);
 }
 
 void tellSaveFailure(App& app, const std::string& why) {
@@ -99,17 +107,26 @@ void tellSaveFailure(App& app, const std::string& why) {
     std::fprintf(stderr, "%s\n", why.c_str());
 }
 
-void limitForSoftware(App& app) {
-    Composition& comp = app.engine.comp;
-    if (static_cast<long>(comp.width) * comp.height > 1280L * 720) {
-        comp.width = 1280;
-        comp.height = 720;
-    }
-    app.say(kSoftwareDrawingMessage);
+bool softwareRenderer(const std::string& renderer) {
+    std::string lower;
+    for (char c : renderer) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+void startQuality(App& app, const std::string& renderer, bool fullQualityRun, bool tell) {
+    RenderScale& q = app.engine.quality;
+    const bool full = fullQualityRun || app.fullQuality;
+    q.adaptive = !full;
+    q.forceFull = fullQualityRun;
+    q.software = !full && softwareRenderer(renderer);
+    resetRenderScale(q, app.engine.comp.width, app.engine.comp.height);
+    if (q.software && tell) app.say(kSoftwareDrawingMessage);
 }
 
 // Warm-up behind the splash: shader programs and thumbnails in slices of 25 ms.
-static void warmUp(App& app, double t0) {
+static void warmUp(App& app, double t0, const std::string& file) {
     Engine& engine = app.engine;
     const int effects = engine.warmTotal() - 2 * kGeneratorCount;
     while (!glfwWindowShouldClose(app.window)) {
@@ -118,10 +135,21 @@ static void warmUp(App& app, double t0) {
         if (f >= 1) break;
     }
     splashFrame(app, 0.92f, "Opening your show");
-    restoreAutosave(app, appDataDir());
+    restoreAutosave(app, appDataDir(), oldDataDir());
+    // The file of the command line opens over the last session, which stays when it cannot.
+    if (!file.empty()) ui::openGivenFile(app, file);
     for (double elapsed = glfwGetTime() - t0; elapsed < kReadySeconds && !glfwWindowShouldClose(app.window);
          elapsed = glfwGetTime() - t0)
         splashFrame(app, 0.92f + 0.08f * static_cast<float>(elapsed / kReadySeconds), "Ready");
+}
+
+// The window layout that an earlier version kept beside the program, read while the data folder
+// has none; the library saves it to the data folder from then on.
+static void readOldLayout() {
+    const char* ini = ImGui::GetIO().IniFilename;
+    if (!ini || fileExists(ini)) return;
+    const std::string old = dataFileToRead("", oldDataDir(), "layout.ini");
+    if (!old.empty()) ImGui::LoadIniSettingsFromDisk(old.c_str());
 }
 
 // --- Main loop
@@ -196,6 +224,10 @@ int runApp(int argc, char** argv) {
         std::fprintf(stderr, "%s\n\n%s", cl.error.c_str(), usageText().c_str());
         return kUsageExitStatus;
     }
+    if (cl.help || cl.version) {
+        std::fputs(cl.help ? usageText().c_str() : (versionText() + "\n").c_str(), stdout);
+        return 0;
+    }
     const bool tool = cl.toolMode();
     // No box may appear in tool mode: nobody is there to close it.
     auto fail = [tool](const std::string& text) {
@@ -223,6 +255,9 @@ int runApp(int argc, char** argv) {
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_MAXIMIZED, tool ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, tool ? GLFW_FALSE : GLFW_TRUE);
+    // The window class is the application id, so the desktop finds the menu entry and its icon.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, MERVOK_APP_ID);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "mervok");
     const bool demo = !cl.demoVideo.empty();
     GLFWwindow* window = glfwCreateWindow(demo ? 1920 : 1600, demo ? 1080 : 900, "Mervok Visual Engine",
                                           nullptr, nullptr);
@@ -249,7 +284,10 @@ int runApp(int argc, char** argv) {
     glfwGetWindowContentScale(window, &scaleX, &scaleY);
     app->uiScale = scaleX;
     setupUi(*app, scaleX);
-    if (userFiles) loadSettings(*app);
+    if (userFiles) {
+        applySettings(*app, readSettings());
+        readOldLayout();
+    }
     // Tool runs neither read nor write the user's window layout: their pictures and spots must
     // not depend on it.
     if (!userFiles) ImGui::GetIO().IniFilename = nullptr;
@@ -266,14 +304,21 @@ int runApp(int argc, char** argv) {
     app->outputs.addScreen();
 
     if (tool) {
+        // A script or a profile takes the decisions of a real start; the other tools draw exact,
+        // full-size pictures.
+        const bool offline = cl.script.empty() && cl.profileShow.empty();
+        startQuality(*app, glRenderer(), cl.fullQuality || offline, false);
         const int status = runTool(*app, cl);
         shutdown(app, false);
         return status;
     }
 
-    warmUp(*app, glfwGetTime());
+    // Kept as a full path: the show's file is where later saves go, whatever the current folder.
+    std::error_code ec;
+    const std::filesystem::path given = cl.file.empty() ? std::filesystem::path() : std::filesystem::absolute(cl.file, ec);
+    warmUp(*app, glfwGetTime(), ec ? cl.file : given.string());
     app->readyTime = glfwGetTime();
-    if (cl.software) limitForSoftware(*app);
+    startQuality(*app, glRenderer(), cl.fullQuality, true);
     mainLoop(*app);
     shutdown(app, true);
     return 0;

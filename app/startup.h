@@ -24,8 +24,10 @@ int runApp(int argc, char** argv);
 // Opens "autosave.zul.json" of `dataDir`. An autosave that cannot be read is moved aside to
 // "autosave.unreadable.zul.json", so the next autosave does not overwrite the user's last
 // session, and the welcome demo takes its place. True when the autosave was opened.
-// Without a data folder (empty dataDir) nothing is read and the demo opens.
-bool restoreAutosave(App& app, const std::string& dataDir);
+// Without a data folder (empty dataDir) nothing is read and the demo opens. While `dataDir` has
+// no autosave, the one an earlier version left in `oldDir` (when given) is opened instead, and
+// left where it is.
+bool restoreAutosave(App& app, const std::string& dataDir, const std::string& oldDir = "");
 // Saves the show as "autosave.zul.json" of `dataDir`. False with the reason in *err, also when
 // there is no data folder (empty dataDir): then nothing is written anywhere.
 bool writeAutosave(const App& app, const std::string& dataDir, std::string* err);
@@ -33,8 +35,14 @@ bool writeAutosave(const App& app, const std::string& dataDir, std::string* err)
 // Tells the user that a save failed: in the status line and on standard error.
 void tellSaveFailure(App& app, const std::string& why);
 
-// Software drawing keeps the composition at most 1280 x 720 and tells the user why it is slow.
-void limitForSoftware(App& app);
+// A renderer that draws on the processor (Mesa's llvmpipe, softpipe, swrast and the like), by the
+// name the driver gives.
+bool softwareRenderer(const std::string& renderer);
+// Sets how many pixels the generators draw for this run: on a software renderer the software mode
+// (generators within 1280 x 720, told in the status line when `tell`), Automatic stepping to hold
+// the frame rate, unless the user's full-quality setting or `fullQualityRun` (--full-quality and
+// offline pictures) asks for full size. The show's own size is never changed.
+void startQuality(App& app, const std::string& renderer, bool fullQualityRun, bool tell);
 
 // The local time as "HH:MM".
 std::string localClock();

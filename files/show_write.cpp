@@ -1,11 +1,11 @@
 // files/show_write.cpp: the show writer: every key of the composition, the deck, the screens, the
 // MIDI links and the Art-Net and OSC settings, in the library's file form (see json_writer.h;
-// members in byte order of their keys). Reads the app only.
+// members in byte order of their keys). Reads the show only.
 #include <array>
 
-#include "core/app.h"
-#include "engine/generators.h"
 #include "core/paths.h"
+#include "core/show.h"
+#include "engine/generators.h"
 #include "files/media_links.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
@@ -136,8 +136,8 @@ static void textsJ(JsonWriter& w, const std::vector<std::string>& texts) {
     w.endArray();
 }
 
-std::string showText(const App& app, const std::string& folder) {
-    const Composition& comp = app.engine.comp;
+std::string showText(const Show& show, const std::string& folder) {
+    const Composition& comp = show.comp;
     JsonWriter w(true);
     w.beginObject();
     w.key("app").text("Mervok Visual Engine");
@@ -153,13 +153,15 @@ std::string showText(const App& app, const std::string& folder) {
     w.endArray();
     pj(w.key("master"), comp.master);
     w.key("midi").beginArray();
-    for (const MidiBinding& b : app.bindings) bindingJ(w, b);
+    for (const MidiBinding& b : show.bindings) bindingJ(w, b);
     w.endArray();
-    textsJ(w.key("midiDevices"), app.midiDevices);
+    textsJ(w.key("midiDevices"), show.midiDevices);
     w.key("name").text(comp.name);
     oscJ(w.key("osc"), comp.osc);
+    // Written only when chosen, so shows that leave it to Automatic read as before.
+    if (comp.renderScale != 0) w.key("renderScale").integer(comp.renderScale);
     w.key("screens").beginArray();
-    for (const Screen& screen : app.outputs.screens) screenJ(w, screen, true, folder);
+    for (const Screen& screen : show.screens) screenJ(w, screen, true, folder);
     w.endArray();
     w.key("version").integer(2);
     w.key("videoVolume").number(comp.videoVolume);
@@ -168,24 +170,20 @@ std::string showText(const App& app, const std::string& folder) {
     return w.take();
 }
 
-bool saveShow(const App& app, const std::string& path, std::string* err) {
-    return replaceFile(path, showText(app, showFolder(path)), err);
+bool saveShow(const Show& show, const std::string& path, std::string* err) {
+    return replaceFile(path, showText(show, showFolder(path)), err);
 }
 
-}  // namespace zul
-
-namespace zul {
-
-bool saveCollectedShow(App& app, const CollectJob& job, std::string* err) {
-    Composition& comp = app.engine.comp;
-    std::vector<Screen>& screens = app.outputs.screens;
+bool saveCollectedShow(Show& show, const CollectJob& job, std::string* err) {
+    Composition& comp = show.comp;
+    std::vector<Screen>& screens = show.screens;
     std::vector<std::string> before(job.uses.size());
     for (size_t i = 0; i < job.uses.size() && i < job.newPaths.size(); ++i)
         if (std::string* path = mediaPath(comp, screens, job.uses[i].ref)) {
             before[i] = *path;
             *path = job.newPaths[i];
         }
-    if (saveShow(app, job.showFile, err)) return true;
+    if (saveShow(show, job.showFile, err)) return true;
     for (size_t i = 0; i < job.uses.size() && i < job.newPaths.size(); ++i)
         if (std::string* path = mediaPath(comp, screens, job.uses[i].ref)) *path = before[i];
     return false;

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "engine/engine.h"
 #include "engine/tempo.h"
+#include "files/mapping_file.h"
 #include "files/show_file.h"
 #include "mapping/shape_ops.h"
 #include "ui/common.h"
@@ -205,12 +207,9 @@ bool isShowDrop(const std::string& path) {
     return end == ".json";
 }
 
-void openShowFile(App& app, const std::string& path, const char* importSuffix) {
-    std::string err;
-    if (!loadShow(app, path, &err)) {
-        app.say(err);
-        return;
-    }
+// Opens the show and says so; false with the reason in *err (nothing said).
+static bool openShowQuietly(App& app, const std::string& path, const char* importSuffix, std::string* err) {
+    if (!loadShow(app, path, err)) return false;
     // A Mervok Mapper show is imported and leaves no path: saving it asks for a name.
     if (!app.showPath.empty()) {
         app.say("Opened " + fileStem(path));
@@ -218,6 +217,30 @@ void openShowFile(App& app, const std::string& path, const char* importSuffix) {
         app.say("Imported " + fileStem(path) + importSuffix);
     }
     noteMissingMedia(app);
+    return true;
+}
+
+void openShowFile(App& app, const std::string& path, const char* importSuffix) {
+    std::string err;
+    if (!openShowQuietly(app, path, importSuffix, &err)) app.say(err);
+}
+
+void loadMappingAndSay(App& app, const std::string& path) {
+    std::string err;
+    app.say(loadMapping(app, path, &err)
+                ? "Loaded the mapping " + fileStem(path) + ". Your clips and effects stay as they were."
+                : err);
+}
+
+void openGivenFile(App& app, const std::string& path) {
+    if (isMappingFile(path)) {
+        loadMappingAndSay(app, path);
+        return;
+    }
+    std::string err;
+    if (openShowQuietly(app, path, " from Mervok Mapper. Save it to keep it.", &err)) return;
+    const size_t slash = path.find_last_of('/');
+    app.say((slash == std::string::npos ? path : path.substr(slash + 1)) + ": " + err);
 }
 
 void saveShowAs(App& app, bool ask) {
@@ -227,7 +250,7 @@ void saveShowAs(App& app, bool ask) {
         if (path.empty()) return;
     }
     std::string err;
-    if (saveShow(app, path, &err)) {
+    if (saveShow(app.show, path, &err)) {
         app.showPath = path;
         app.showChanged = false;
         app.say("Saved " + fileStem(path));
@@ -302,6 +325,7 @@ void drawUi(App& app) {
     }
     drawMissingMedia(app);
     drawSaveWithMedia(app);
+    drawPerformance(app);
     shortcuts(app);
     takeDroppedFiles(app);
     learnBanner(app);

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "files/media_links.h"

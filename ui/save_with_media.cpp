@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "files/media_links.h"
@@ -43,7 +43,7 @@ std::string megabytes(int64_t bytes) {
 void finish(App& app) {
     const CollectJob& job = state().job;
     std::string err;
-    if (!saveCollectedShow(app, job, &err)) {
+    if (!saveCollectedShow(app.show, job, &err)) {
         app.say(err + ". The folder " + printablePath(job.folder) + " is incomplete: it holds no show.");
         return;
     }

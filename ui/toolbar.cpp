@@ -7,7 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/open_document.h"
 #include "core/paths.h"
@@ -90,7 +91,7 @@ static float brand(App& app, float height, bool named) {
 // Remembers the mode and the look; a settings file that cannot be written is said, not hidden.
 static void keepSettings(App& app) {
     std::string err;
-    if (!saveSettings(app, &err)) app.say(err);
+    if (!saveSettings(settingsOf(app), &err)) app.say(err);
 }
 
 
@@ -117,16 +118,12 @@ static void saveMappingOnly(App& app) {
         saveFileDialog(app.window, app.engine.comp.name + " mapping", "Mervok Visual Engine mapping", "zulmap");
     if (path.empty()) return;
     std::string err;
-    app.say(saveMapping(app, path, &err) ? "Saved the mapping: " + fileStem(path) : err);
+    app.say(saveMapping(app.show, path, &err) ? "Saved the mapping: " + fileStem(path) : err);
 }
 
 static void loadMappingFile(App& app) {
     const std::string path = openFileDialog(app.window, {{"Mervok Visual Engine mapping", "*.zulmap"}});
-    if (path.empty()) return;
-    std::string err;
-    app.say(loadMapping(app, path, &err)
-                ? "Loaded the mapping " + fileStem(path) + ". Your clips and effects stay as they were."
-                : err);
+    if (!path.empty()) loadMappingAndSay(app, path);
 }
 
 static void showMenu(App& app) {
@@ -166,6 +163,7 @@ static void showMenu(App& app) {
     }
     spot(app, "menu:addchristmas");
     ImGui::Separator();
+    if (menuItem(app, "Performance", nullptr, app.showPerformance)) app.showPerformance = !app.showPerformance;
     if (menuItem(app, "Christmas look", nullptr, app.christmas)) {
         app.christmas = !app.christmas;
         applyTheme(app);
@@ -280,7 +278,7 @@ static void aboutPopup() {
     ImGui::PopTextWrapPos();
     if (ImGui::Button("Licences of the parts we build on")) {
         std::string err;
-        if (!openDocument(exeDir() + "THIRD_PARTY_NOTICES.txt", &err) && gApp) gApp->say(err);
+        if (!openDocument(resourceDir() + "THIRD_PARTY_NOTICES.txt", &err) && gApp) gApp->say(err);
     }
     ImGui::EndPopup();
 }

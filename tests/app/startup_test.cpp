@@ -7,7 +7,7 @@
 
 #include "app/frame_work.h"
 #include "app/startup.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -65,6 +65,31 @@ TEST(Startup, HostileAutosaveIsNotOpened) {
     EXPECT_EQ(fifoDir.entries(), std::vector<std::string>{"autosave.zul.json"});
 }
 
+// An autosave that an earlier version left beside the program opens while the data folder has
+// none; an unreadable one there is left where it is. The data folder's own comes first.
+TEST(Startup, OldPlaceAutosaveIsStillOpened) {
+    test::TempDir data, old;
+    const std::string show = std::string(MERVOK_SOURCE_DIR) + "/tests/files/fixtures/projection_show.zul.json";
+    std::filesystem::copy_file(show, old.path / "autosave.zul.json");
+    App app;
+    EXPECT_TRUE(restoreAutosave(app, data.str(), old.str()));
+    EXPECT_EQ(app.engine.comp.name, "Projection check");
+    EXPECT_TRUE(app.showPath.empty());
+
+    data.write("autosave.zul.json", "{ this is not a show");
+    App second;
+    EXPECT_FALSE(restoreAutosave(second, data.str(), old.str()));
+    EXPECT_NE(second.engine.comp.name, "Projection check");
+    EXPECT_EQ(data.entries(), std::vector<std::string>{"autosave.unreadable.zul.json"});
+
+    test::TempDir empty, broken;
+    broken.write("autosave.zul.json", "{ broken");
+    App third;
+    EXPECT_FALSE(restoreAutosave(third, empty.str(), broken.str()));
+    EXPECT_EQ(broken.entries(), std::vector<std::string>{"autosave.zul.json"});
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path));
+}
+
 TEST(Startup, MissingAutosaveCreatesNothing) {
     test::TempDir dir;
     App app;
@@ -102,19 +127,39 @@ TEST(Startup, NoDataFolderReadsAndWritesNothing) {
     EXPECT_NE(kept.find("\"Mervok Visual Engine\""), std::string::npos) << kept.substr(0, 200);
 }
 
-TEST(Startup, SoftwareDrawingLimitsTheComposition) {
+// A software renderer lowers how many pixels the generators draw, never the show's own size; the
+// user's setting and a full-quality run keep full size.
+TEST(Startup, SoftwareRendererStartsTheSoftwareModeWithoutResizingTheShow) {
     struct Row {
-        int w, h, expectW, expectH;
+        const char* renderer;
+        bool setting, run;
+        int w, h;
+        bool software, adaptive;
+        float factor;
     };
-    const Row rows[] = {{1920, 1080, 1280, 720}, {1280, 720, 1280, 720}, {640, 360, 640, 360}, {1000, 1000, 1280, 720}};
+    const Row rows[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false, false, 1920, 1080, true, true, 0.5f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false, false, 1280, 720, true, true, 1.0f},
+        {"Software Rasterizer", false, false, 3840, 2160, true, true, 1.0f / 3},
+        {"softpipe", false, false, 1000, 1000, true, true, 0.75f},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, false, 1920, 1080, false, true, 1.0f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true, false, 1920, 1080, false, false, 1.0f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false, true, 1920, 1080, false, false, 1.0f},
+    };
     for (const Row& r : rows) {
         App app;
+        app.fullQuality = r.setting;
         app.engine.comp.width = r.w;
         app.engine.comp.height = r.h;
-        limitForSoftware(app);
-        EXPECT_EQ(app.engine.comp.width, r.expectW) << r.w << "x" << r.h;
-        EXPECT_EQ(app.engine.comp.height, r.expectH) << r.w << "x" << r.h;
-        EXPECT_EQ(app.message, kSoftwareDrawingMessage);
+        startQuality(app, r.renderer, r.run, true);
+        applyRenderScale(app.engine.quality, app.engine.comp.renderScale, r.w, r.h);
+        const std::string row = std::string(r.renderer) + " " + std::to_string(r.w);
+        EXPECT_EQ(app.engine.comp.width, r.w) << row;
+        EXPECT_EQ(app.engine.comp.height, r.h) << row;
+        EXPECT_EQ(app.engine.quality.software, r.software) << row;
+        EXPECT_EQ(app.engine.quality.adaptive, r.adaptive) << row;
+        EXPECT_FLOAT_EQ(app.engine.quality.factor, r.factor) << row;
+        EXPECT_EQ(app.message, r.software ? kSoftwareDrawingMessage : "") << row;
     }
 }
 

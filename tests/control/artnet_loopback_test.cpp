@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "control/artnet.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/artnet_console.h"
 #include "engine/engine.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/private_network.h"

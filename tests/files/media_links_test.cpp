@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "core/app.h"
 #include "core/png.h"
+#include "core/show.h"
 #include "files/media_links.h"
 #include "files/show_file.h"
 #include "tests/files/files_test_support.h"
@@ -169,12 +169,12 @@ TEST_F(MediaLinks, ShowAndMediaMovedTogetherOpenWithNothingMissing) {
     fs::create_directories(home / "media");
     ASSERT_TRUE(writePng((home / "media/red.png").string(), 2, 2, rgba, &err)) << err;
     ASSERT_TRUE(writePng((dir.path / "elsewhere.png").string(), 2, 2, rgba, &err)) << err;
-    App app;
-    newShow(app);
-    ASSERT_TRUE(app.engine.setMedia(app.engine.comp.layers[0].clips[0], (home / "media/red.png").string()));
-    ASSERT_TRUE(app.engine.setMedia(app.engine.comp.layers[1].clips[2], dir.str() + "elsewhere.png"));
-    app.outputs.screens[0].photo = (home / "media/red.png").string();
-    ASSERT_TRUE(saveShow(app, (home / "gig.zul.json").string(), &err)) << err;
+    test::ShowAlone gig;
+    newShow(gig.show, gig.engine, gig.outputs);
+    ASSERT_TRUE(gig.engine.setMedia(gig.engine.comp.layers[0].clips[0], (home / "media/red.png").string()));
+    ASSERT_TRUE(gig.engine.setMedia(gig.engine.comp.layers[1].clips[2], dir.str() + "elsewhere.png"));
+    gig.outputs.screens[0].photo = (home / "media/red.png").string();
+    ASSERT_TRUE(saveShow(gig.show, (home / "gig.zul.json").string(), &err)) << err;
     const json saved = json::parse(test::fileText((home / "gig.zul.json").string()));
     EXPECT_EQ(saved["layers"][0]["clips"][0]["relativePath"], "media/red.png");
     EXPECT_EQ(saved["layers"][0]["clips"][0]["fileSize"], fs::file_size(home / "media/red.png"));
@@ -182,8 +182,8 @@ TEST_F(MediaLinks, ShowAndMediaMovedTogetherOpenWithNothingMissing) {
     EXPECT_EQ(saved["screens"][0]["photoRelativePath"], "media/red.png");
 
     fs::rename(home, dir.path / "venue");
-    App moved;
-    ASSERT_TRUE(loadShow(moved, dir.str() + "venue/gig.zul.json", &err)) << err;
+    test::ShowAlone moved;
+    ASSERT_TRUE(loadShow(moved.show, moved.engine, moved.outputs, dir.str() + "venue/gig.zul.json", &err)) << err;
     EXPECT_TRUE(missingMedia(moved.engine.comp, moved.outputs.screens).empty());
     const Clip& clip = moved.engine.comp.layers[0].clips[0];
     EXPECT_EQ(clip.path, dir.str() + "venue/media/red.png");
@@ -207,15 +207,15 @@ TEST_F(MediaLinks, FindInFolderRelinksEveryMovedFileAndTheSavedShowHoldsTheNewPa
     fs::copy_file(video, old / "loop.mp4");
     const uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
     ASSERT_TRUE(writePng((old / "logo.png").string(), 2, 2, rgba, &err)) << err;
-    App app;
-    newShow(app);
-    Composition& comp = app.engine.comp;
-    ASSERT_TRUE(app.engine.setMedia(comp.layers[0].clips[0], (old / "intro.mp4").string()));
-    ASSERT_TRUE(app.engine.setMedia(comp.layers[0].clips[1], (old / "loop.mp4").string()));
-    ASSERT_TRUE(app.engine.setMedia(comp.layers[1].clips[0], (old / "logo.png").string()));
-    app.outputs.screens[0].photo = (old / "logo.png").string();
+    test::ShowAlone gig;
+    newShow(gig.show, gig.engine, gig.outputs);
+    Composition& comp = gig.engine.comp;
+    ASSERT_TRUE(gig.engine.setMedia(comp.layers[0].clips[0], (old / "intro.mp4").string()));
+    ASSERT_TRUE(gig.engine.setMedia(comp.layers[0].clips[1], (old / "loop.mp4").string()));
+    ASSERT_TRUE(gig.engine.setMedia(comp.layers[1].clips[0], (old / "logo.png").string()));
+    gig.outputs.screens[0].photo = (old / "logo.png").string();
     const std::string showPath = dir.str() + "show.zul.json";
-    ASSERT_TRUE(saveShow(app, showPath, &err)) << err;
+    ASSERT_TRUE(saveShow(gig.show, showPath, &err)) << err;
 
     // Moved into subfolders, with a decoy of the same name and another size nearer the top.
     fs::create_directories(dir.path / "new/videos");
@@ -225,8 +225,8 @@ TEST_F(MediaLinks, FindInFolderRelinksEveryMovedFileAndTheSavedShowHoldsTheNewPa
     fs::rename(old / "logo.png", dir.path / "new/pictures/logo.png");
     writeBytes(dir.path / "new/intro.mp4", 7);
 
-    App venue;
-    ASSERT_TRUE(loadShow(venue, showPath, &err)) << err;
+    test::ShowAlone venue;
+    ASSERT_TRUE(loadShow(venue.show, venue.engine, venue.outputs, showPath, &err)) << err;
     const std::vector<MediaUse> missing = missingMedia(venue.engine.comp, venue.outputs.screens);
     ASSERT_EQ(missing.size(), 4u);
     EXPECT_EQ(missingSentence(missing.size()), "4 media files are missing");
@@ -245,7 +245,7 @@ TEST_F(MediaLinks, FindInFolderRelinksEveryMovedFileAndTheSavedShowHoldsTheNewPa
     EXPECT_TRUE(intro.player);
     EXPECT_TRUE(venue.engine.comp.layers[1].clips[0].image);
 
-    ASSERT_TRUE(saveShow(venue, showPath, &err)) << err;
+    ASSERT_TRUE(saveShow(venue.show, showPath, &err)) << err;
     const json saved = json::parse(test::fileText(showPath));
     EXPECT_EQ(saved["layers"][0]["clips"][1]["path"], dir.str() + "new/videos/loop.mp4");
     EXPECT_EQ(saved["layers"][1]["clips"][0]["path"], dir.str() + "new/pictures/logo.png");
@@ -318,23 +318,23 @@ TEST_F(MediaLinks, CollectedShowMovedElsewhereOpensWithNothingMissing) {
     fs::create_directories(dir.path / "x");
     ASSERT_TRUE(writePng(dir.str() + "x/logo.png", 2, 2, rgba, &err)) << err;
     ASSERT_TRUE(writePng(dir.str() + "logo.png", 2, 2, rgba, &err)) << err;
-    App app;
-    newShow(app);
-    ASSERT_TRUE(app.engine.setMedia(app.engine.comp.layers[0].clips[0], dir.str() + "x/logo.png"));
-    ASSERT_TRUE(app.engine.setMedia(app.engine.comp.layers[0].clips[1], dir.str() + "logo.png"));
+    test::ShowAlone gig;
+    newShow(gig.show, gig.engine, gig.outputs);
+    ASSERT_TRUE(gig.engine.setMedia(gig.engine.comp.layers[0].clips[0], dir.str() + "x/logo.png"));
+    ASSERT_TRUE(gig.engine.setMedia(gig.engine.comp.layers[0].clips[1], dir.str() + "logo.png"));
     CollectJob job;
-    ASSERT_TRUE(planCollect(showMedia(app.engine.comp, app.outputs.screens), dir.str() + "out/gig/gig.zul.json", &job,
+    ASSERT_TRUE(planCollect(showMedia(gig.engine.comp, gig.outputs.screens), dir.str() + "out/gig/gig.zul.json", &job,
                             &err))
         << err;
     ASSERT_EQ(runCollect(job, &err), CollectState::Done) << err;
-    ASSERT_TRUE(saveCollectedShow(app, job, &err)) << err;
-    EXPECT_EQ(app.engine.comp.layers[0].clips[1].path, dir.str() + "out/gig/media/logo-2.png");
+    ASSERT_TRUE(saveCollectedShow(gig.show, job, &err)) << err;
+    EXPECT_EQ(gig.engine.comp.layers[0].clips[1].path, dir.str() + "out/gig/media/logo-2.png");
 
     fs::rename(dir.path / "out/gig", dir.path / "venue");
     fs::remove(dir.path / "logo.png");
     fs::remove_all(dir.path / "x");
-    App venue;
-    ASSERT_TRUE(loadShow(venue, dir.str() + "venue/gig.zul.json", &err)) << err;
+    test::ShowAlone venue;
+    ASSERT_TRUE(loadShow(venue.show, venue.engine, venue.outputs, dir.str() + "venue/gig.zul.json", &err)) << err;
     EXPECT_TRUE(missingMedia(venue.engine.comp, venue.outputs.screens).empty());
     EXPECT_EQ(venue.engine.comp.layers[0].clips[1].path, dir.str() + "venue/media/logo-2.png");
     EXPECT_TRUE(venue.engine.comp.layers[0].clips[1].image);
