@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "control/artnet.h"
 #include "core/app.h"
+#include "core/disk_full.h"
 #include "core/paths.h"
 #include "engine/gl.h"
 #include "ui/main_window.h"
@@ -77,8 +78,11 @@ void endFrame(App& app, LoopState& state) {
         std::string err;
         if (writeAutosave(app, appDataDir(), &err)) {
             app.autosavedAt = localClock();
+            state.saveFailureTold = false;  // a later failure is news again
         } else if (!state.saveFailureTold) {
-            tellSaveFailure(app, "The autosave failed: " + err);
+            tellSaveFailure(app, err == kDiskFullMessage
+                                     ? "The autosave failed because the disk is full; the previous autosave is kept"
+                                     : "The autosave failed: " + err);
             state.saveFailureTold = true;
         }
         state.lastAutosave = now;

@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -306,6 +307,32 @@ static bool waitStep(ScriptRun& run, const json& step, std::string* err) {
     return true;
 }
 
+// {"until": text, "seconds": s}: frames run until the text is said (looked for from where the last
+// "expect" left off), for at most s seconds of the wall clock (30 by default). For what happens
+// outside the program at its own pace: a sound server restarted, a device plugged back in.
+static bool untilStep(ScriptRun& run, const json& step, std::string* err) {
+    std::string text;
+    if (!textOf(step, "until", &text, err)) return false;
+    const json seconds = step.contains("seconds") ? step["seconds"] : json(30.0);
+    if (!seconds.is_number() || seconds.get<double>() < 0) {
+        *err = "\"seconds\" must be at least 0";
+        return false;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds.get<double>());
+    for (;;) {
+        const auto from = run.said.begin() + static_cast<long>(std::min(run.expectFrom, run.said.size()));
+        const auto found = std::find(from, run.said.end(), text);
+        if (found != run.said.end()) {
+            run.expectFrom = static_cast<size_t>(found - run.said.begin()) + 1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end || glfwWindowShouldClose(run.app->window)) break;
+        idleFrames(run, 1);
+    }
+    *err = "not said within " + seconds.dump() + " seconds: " + text;
+    return false;
+}
+
 static bool sizeStep(ScriptRun& run, const json& step, std::string* err) {
     const json& s = step["size"];
     if (!s.is_array() || s.size() != 2 || !s[0].is_number_unsigned() || !s[1].is_number_unsigned() ||
@@ -372,7 +399,7 @@ static const StepKind kStepKinds[] = {
     {"click", clickStep}, {"move", moveStep},     {"drag", dragStep},     {"key", keyStep},
     {"type", typeStep},   {"wheel", wheelStep},   {"drop", dropStep},     {"answer", answerStep},
     {"midi", midiStep},   {"frames", framesStep}, {"wait", waitStep},   {"size", sizeStep},     {"shot", shotStep},
-    {"save", saveStep},   {"expect", expectStep},
+    {"save", saveStep},   {"expect", expectStep}, {"until", untilStep},
 };
 
 static bool runStep(ScriptRun& run, const json& step, std::string* err) {

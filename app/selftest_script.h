@@ -18,6 +18,8 @@ struct App;
 //   {"frames": N}   {"wait": seconds}   {"size": [w, h]}
 //   {"shot": "name.png"}: the last frame drawn, into DIR   {"save": "path"}: the show, as the writer writes it
 //   {"expect": "text"}: passes when exactly this text was said since the previous expect
+//   {"until": "text", "seconds": s}: frames run until exactly this text is said (since the previous
+//                               expect), for at most s seconds of the wall clock (30 by default)
 // A target T is a spot name (the controls' centres of the last frame drawn), window pixels
 // [x, y], or {"spot": name, "dx": .., "dy": ..}.
 // Exit status: 0 when every step passed, 1 otherwise (also when the script cannot be read).

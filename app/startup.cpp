@@ -16,11 +16,13 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/crash_report.h"
 #include "app/dev_tools.h"
 #include "app/main_frame.h"
 #include "app/software_gl.h"
 #include "core/app.h"
 #include "core/dialogs.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/window_theme.h"
@@ -109,7 +111,7 @@ void limitForSoftware(App& app) {
 }
 
 // Warm-up behind the splash: shader programs and thumbnails in slices of 25 ms.
-static void warmUp(App& app, double t0) {
+static void warmUp(App& app, double t0, bool closedUnexpectedly) {
     Engine& engine = app.engine;
     const int effects = engine.warmTotal() - 2 * kGeneratorCount;
     while (!glfwWindowShouldClose(app.window)) {
@@ -118,7 +120,9 @@ static void warmUp(App& app, double t0) {
         if (f >= 1) break;
     }
     splashFrame(app, 0.92f, "Opening your show");
-    restoreAutosave(app, appDataDir());
+    const bool restored = restoreAutosave(app, appDataDir());
+    if (closedUnexpectedly)
+        app.say(unexpectedCloseMessage(restored ? fileClock(appDataDir() + kAutosaveName) : std::string(), logPath()));
     for (double elapsed = glfwGetTime() - t0; elapsed < kReadySeconds && !glfwWindowShouldClose(app.window);
          elapsed = glfwGetTime() - t0)
         splashFrame(app, 0.92f + 0.08f * static_cast<float>(elapsed / kReadySeconds), "Ready");
@@ -156,7 +160,7 @@ static void releaseAppGl(App& app) {
 static void shutdown(std::unique_ptr<App>& app, bool interactive) {
     GLFWwindow* window = app->window;
     std::string err;
-    if (interactive && !writeAutosave(*app, appDataDir(), &err)) std::fprintf(stderr, "The autosave failed: %s\n", err.c_str());
+    if (interactive && !writeAutosave(*app, appDataDir(), &err)) logWarning("The autosave failed: " + err);
     app->outputs.closeAll();
     app->midi.closeAll();
     app->engine.shutdown();
@@ -170,6 +174,13 @@ static void shutdown(std::unique_ptr<App>& app, bool interactive) {
     forgetQuadContext(window);
     glfwDestroyWindow(window);
     glfwTerminate();
+}
+
+// The run ended as it should: the next start has nothing to tell.
+static void endLoggedRun(const std::string& dataDir) {
+    endRun(dataDir);
+    logLine("Closed");
+    closeLog();
 }
 
 static std::string gWindowSystemError;
@@ -197,8 +208,11 @@ int runApp(int argc, char** argv) {
         return kUsageExitStatus;
     }
     const bool tool = cl.toolMode();
+    std::string dataDir;  // where the log and the run marker live; empty for tool runs
     // No box may appear in tool mode: nobody is there to close it.
-    auto fail = [tool](const std::string& text) {
+    auto fail = [tool, &dataDir](const std::string& text) {
+        logLine(text);
+        endLoggedRun(dataDir);
         if (tool) {
             std::fprintf(stderr, "%s\n", text.c_str());
         } else {
@@ -215,6 +229,13 @@ int runApp(int argc, char** argv) {
     // Any other self-test's look and mode switches land in its own folder, where its test reads them.
     if (!userFiles) keepSettingsFile(cl.selftest.empty() ? std::string() : cl.selftest + "/settings.json");
     installCloseSignals();
+    installCrashReport();
+    // Runs on the user's files keep a log there; other tool runs leave the data folder alone.
+    dataDir = userFiles ? appDataDir() : std::string();
+    if (userFiles && !openLog(dataDir) && !dataDir.empty())
+        std::fprintf(stderr, "Could not open the log %s%s\n", dataDir.c_str(), kLogName);
+    const bool closedUnexpectedly = beginRun(dataDir);
+    logLine("Mervok Visual Engine started");
     if (!startWindowSystem()) return fail(kWindowSystemMessage);
 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -229,7 +250,10 @@ int runApp(int argc, char** argv) {
     if (!window) {
         glfwTerminate();
         if (cl.software || tool) return fail(kOpenGl33Message);
-        if (softwareGLInstalled() && restartWithSoftwareGL()) return 0;
+        if (softwareGLInstalled()) {
+            endLoggedRun(dataDir);  // before the restarted program begins its own run on the folder
+            if (restartWithSoftwareGL()) return 0;
+        }
         return fail(kOpenGl33Message);
     }
 
@@ -237,6 +261,8 @@ int runApp(int argc, char** argv) {
     std::string missing;
     if (!loadGL(&missing)) return fail(std::string(kMissingFunctionsMessage) + ": " + missing);
     gGlAlive = true;
+    if (const GLubyte* renderer = glGetString(GL_RENDERER))
+        logLine(std::string("OpenGL renderer: ") + reinterpret_cast<const char*>(renderer));
     glfwSwapInterval(1);
     requestDarkTitleBar(window);
 
@@ -266,16 +292,19 @@ int runApp(int argc, char** argv) {
     app->outputs.addScreen();
 
     if (tool) {
+        if (closedUnexpectedly) app->say(unexpectedCloseMessage(std::string(), logPath()));
         const int status = runTool(*app, cl);
         shutdown(app, false);
+        endLoggedRun(dataDir);
         return status;
     }
 
-    warmUp(*app, glfwGetTime());
+    warmUp(*app, glfwGetTime(), closedUnexpectedly);
     app->readyTime = glfwGetTime();
     if (cl.software) limitForSoftware(*app);
     mainLoop(*app);
     shutdown(app, true);
+    endLoggedRun(dataDir);
     return 0;
 }
 

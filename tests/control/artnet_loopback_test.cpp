@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "control/artnet.h"
+#include "control/osc.h"
+#include "control/send_news.h"
 #include "core/app.h"
 #include "engine/engine.h"
 #include "tests/support/gl_context.h"
@@ -171,6 +173,37 @@ TEST_F(ArtNetLoopback, ListensToOneUniverse) {
     EXPECT_FALSE(net.listening());
     // The port is free again for the next listener.
     ASSERT_TRUE(net.startIn(2)) << net.error;
+}
+
+// The network going down under Art-Net and OSC sending (the namespace's loopback brought down):
+// one sentence each, quiet failures after it, and sending resumes with a sentence once it is back.
+// A wrong address is no news of the network's.
+TEST_F(ArtNetLoopback, NetworkDownIsToldOnceAndSendingResumes) {
+    ArtNet net;
+    Osc osc;
+    SendWatch artNetWatch, oscWatch;
+    const uint8_t rgb[3] = {1, 2, 3};
+    const std::vector<uint8_t> packet = {'/', 'x', 0, 0, ',', 0, 0, 0};
+    // One round of both; the sentences it gives, "|"-joined.
+    auto round = [&] {
+        net.send(kLoopback, 0, rgb, 3);
+        osc.send(kLoopback, 9000, packet);
+        return sendNews(artNetWatch, "Art-Net", net.error) + "|" + sendNews(oscWatch, "OSC", osc.sendError);
+    };
+    EXPECT_EQ(round(), "|");
+    std::string why;
+    ASSERT_TRUE(test::setLoopback(false, &why)) << why;
+    EXPECT_EQ(round(),
+              "Art-Net sending failed: Sending failed (check the IP address and network). It is tried again until "
+              "the network is back|OSC sending failed: Sending failed (check the IP address and network). It is "
+              "tried again until the network is back");
+    EXPECT_EQ(round(), "|");
+    EXPECT_EQ(round(), "|");
+    ASSERT_TRUE(test::setLoopback(true, &why)) << why;
+    EXPECT_EQ(round(), "Art-Net sending works again|OSC sending works again");
+    EXPECT_EQ(round(), "|");
+    EXPECT_FALSE(net.send("127.0.0", 0, rgb, 3));
+    EXPECT_EQ(sendNews(artNetWatch, "Art-Net", net.error), "");
 }
 
 TEST_F(ArtNetLoopback, TakenPortIsReported) {

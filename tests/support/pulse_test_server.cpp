@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -34,11 +35,16 @@ PulseTestServer::PulseTestServer() {
         previous_ = p;
         hadPrevious_ = true;
     }
+    start();
+}
+
+bool PulseTestServer::start() {
+    ok = false;
     const std::string cmd = command("start", dir.path.string(), "2>&1");
     FILE* out = popen(cmd.c_str(), "r");
     if (!out) {
         failure = "could not run " + script();
-        return;
+        return false;
     }
     char buf[512];
     std::string text;
@@ -47,11 +53,25 @@ PulseTestServer::PulseTestServer() {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (status != 0 || text.rfind("unix:", 0) != 0) {
         failure = text.empty() ? "the sound server did not start" : text;
-        return;
+        return false;
     }
     server = text;
     setenv("PULSE_SERVER", server.c_str(), 1);
     ok = true;
+    return true;
+}
+
+bool PulseTestServer::kill() {
+    std::string pid;
+    std::ifstream((dir.path / "pulse.pid").string()) >> pid;
+    if (pid.empty() || ::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL) != 0) return false;
+    // Its pid file goes too: a killed process that nobody reaps would look alive to the next start.
+    std::filesystem::remove(dir.path / "pulse.pid");
+    for (int i = 0; i < 100; ++i) {
+        if (!pactl({"info"})) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 PulseTestServer::~PulseTestServer() {
@@ -122,7 +142,7 @@ bool PulseTestServer::waitForSound(double seconds) {
 
 void PulseTestServer::stopTones() {
     for (pid_t pid : players_) {
-        kill(pid, SIGTERM);
+        ::kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
     players_.clear();
