@@ -22,13 +22,15 @@ namespace {
 
 bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-// Records the null sink's monitor for a second; the frequency of its loud part in Hz (0 when it
-// is silent or the recording failed). Loud: 10 ms blocks with an RMS above 0.05.
+// Records the null sink's monitor for two seconds; the frequency of its loud part in Hz (0 when it
+// is silent or the recording failed). Loud: 10 ms blocks with an RMS above 0.01 (the video's tone
+// has about 0.045). A self-test on a loaded machine draws few frames a second, and the sound of
+// each frame's stretch of the video plays in bursts between them.
 double toneInMonitor(const test::TempDir& dir) {
     const std::string file = dir.str() + "monitor.raw";
     std::remove(file.c_str());
     if (test::runQuiet("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-f", "pulse", "-i", "zul_sink.monitor",
-                                  "-t", "1", "-f", "f32le", "-ac", "1", "-ar", "48000", file}) != 0)
+                                  "-t", "2", "-f", "f32le", "-ac", "1", "-ar", "48000", file}) != 0)
         return 0;
     std::string bytes;
     readFile(file, &bytes);
@@ -39,11 +41,11 @@ double toneInMonitor(const test::TempDir& dir) {
     for (size_t at = 0; at + kBlock <= pcm.size(); at += kBlock) {
         double sum = 0;
         for (size_t i = at; i < at + kBlock; ++i) sum += double(pcm[i]) * pcm[i];
-        if (std::sqrt(sum / kBlock) < 0.05) continue;
+        if (std::sqrt(sum / kBlock) < 0.01) continue;
         ++loud;
         for (size_t i = at + 1; i < at + kBlock; ++i) crossings += (pcm[i - 1] < 0) != (pcm[i] < 0);
     }
-    return loud < 10 ? 0 : crossings / 2.0 / (loud * 0.01);  // at least 100 ms of sound
+    return loud < 5 ? 0 : crossings / 2.0 / (loud * 0.01);  // at least 50 ms of sound
 }
 
 // Waits up to `seconds` for the video's 440 Hz tone in the monitor; the seconds it took, or -1.
@@ -60,7 +62,7 @@ TEST(DeviceLoss, SoundServerKilledAndRestartedWhileAVideoPlays) {
     test::PulseTestServer server;
     ASSERT_TRUE(server.ok) << server.failure;
     test::VideoSpec clip;
-    clip.seconds = 120;  // plays through the whole run without looping
+    clip.seconds = 20;  // looped by the deck for as long as the run lasts
     std::string log;
     const std::string video = test::testVideo(clip, &log);
     ASSERT_FALSE(video.empty()) << log;
@@ -72,7 +74,7 @@ TEST(DeviceLoss, SoundServerKilledAndRestartedWhileAVideoPlays) {
         {{"until", kSoundLostMessage}, {"seconds", 180}},
         {{"until", kSoundBackMessage}, {"seconds", 30}},
         // Time for the test to hear the tone again while the video goes on.
-        {{"wait", 20}},
+        {{"wait", 20}, {"clock", "wall"}},
         {{"shot", "after.png"}},
     };
     const std::string scriptPath = dir.write("script.json", script.dump());

@@ -65,8 +65,10 @@ bool PulseTestServer::kill() {
     std::string pid;
     std::ifstream((dir.path / "pulse.pid").string()) >> pid;
     if (pid.empty() || ::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL) != 0) return false;
-    // Its pid file goes too: a killed process that nobody reaps would look alive to the next start.
+    // Its pid files go too: a killed process that is not yet reaped would look alive to the next
+    // start ("Daemon already running").
     std::filesystem::remove(dir.path / "pulse.pid");
+    std::filesystem::remove(dir.path / "pulse" / "pid");
     for (int i = 0; i < 100; ++i) {
         if (!pactl({"info"})) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
