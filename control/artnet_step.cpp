@@ -5,6 +5,7 @@
 
 #include "control/artnet.h"
 #include "control/artnet_console.h"
+#include "control/artnet_poll.h"
 #include "control/send_news.h"
 #include "core/app.h"
 
@@ -51,6 +52,7 @@ void artNetStep(App& app) {
     Engine& e = app.engine;
     const ArtNetSettings& s = e.comp.artnet;
     followListenSetting(app.artNet, s);
+    advertiseSending(app.artNet, s.outUniverse, s.outOn ? (s.pixels + kPixelsPerUniverse - 1) / kPixelsPerUniverse : 0);
     if (!app.artNet.listening()) {
         resetConsole(e);
     } else {

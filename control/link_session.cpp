@@ -5,7 +5,9 @@
 #include <ableton/Link.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "core/app.h"
 
@@ -47,6 +49,13 @@ void LinkSession::proposeTempo(double bpm) {
     impl_->link.commitAppSessionState(state);
 }
 
+// "133" or "123.5": the tempo as a person set it.
+static std::string bpmText(float bpm) {
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, bpm).ptr;
+    return std::string(buf, end);
+}
+
 void linkStep(App& app) {
     LinkSession& link = app.link;
     Composition& comp = app.engine.comp;
@@ -57,6 +66,11 @@ void linkStep(App& app) {
         app.linkBpm = comp.bpm;
     }
     if (!app.linkOn) return;
+    // A show put in place (its editor reset leaves linkBpm not a number) while others share the
+    // tempo takes theirs: only the user changing the tempo (the field, a tap, MIDI, OSC) proposes
+    // it to them. Alone, the session takes the show's.
+    const bool follow = std::isnan(app.linkBpm) && link.peers() > 0;
+    if (follow) app.linkBpm = comp.bpm;
     if (comp.bpm != app.linkBpm) link.proposeTempo(comp.bpm);
     double bpm = 0, beat = 0;
     if (!link.read(&bpm, &beat)) return;
@@ -67,6 +81,7 @@ void linkStep(App& app) {
     Clock& clock = app.engine.clock;
     clock.bpm = comp.bpm;
     clock.beat = beat;
+    if (follow) app.say("Tempo follows Link: " + bpmText(comp.bpm) + " BPM");
 }
 
 }  // namespace zul

@@ -61,11 +61,18 @@ void oscStep(App& app) {
                 if (!applyOscMessage(app, m)) app.osc.ignored += 1;
         }
     }
+    // A schedule, not the time since the last send: at 60 frames a second, "a 30th since the last
+    // send" loses to rounding every other time and the rate falls to about 24. oscSentAt is the
+    // time the last state was due, which moves on by whole periods; the slack takes the rounding
+    // of the frame times summed up.
     const double now = app.engine.time;
-    if (app.engine.comp.osc.outOn && now - app.oscSentAt >= kSendInterval) {
-        app.oscSentAt = now;
-        sendState(app);
-    }
+    double& due = app.oscSentAt;
+    if (!app.engine.comp.osc.outOn) return;
+    if (due > now) due = now - kSendInterval;  // the engine's clock started again
+    if (now + 1e-6 < due + kSendInterval) return;
+    sendState(app);
+    due += kSendInterval;
+    if (due + kSendInterval <= now) due = now;  // after a stall (or switched on): no burst to catch up
 }
 
 }  // namespace zul

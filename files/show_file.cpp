@@ -2,6 +2,8 @@
 // whole show. The writer is show_write.cpp, the reader show_read.cpp. Main thread.
 #include "files/show_file.h"
 
+#include <limits>
+
 #include "core/app.h"
 #include "files/show_json.h"
 #include "mapping/history.h"
@@ -20,6 +22,9 @@ void newShow(App& app) {
 }
 
 void resetEditor(App& app) {
+    // No tempo of this show was given to the shared tempo session: the session step tells it from
+    // one the user set, and keeps the session's.
+    app.linkBpm = std::numeric_limits<float>::quiet_NaN();
     app.selLayer = app.selClip = 0;
     app.editScreen = app.editSlice = 0;
     app.selectedPoints.clear();

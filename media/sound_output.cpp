@@ -85,10 +85,16 @@ void SoundStream::mixInto(float* out, int frames, double now) {
         dropFront(static_cast<uint32_t>(std::min<double>(fill_, late)));
         if (fill_ == 0) return;
     }
-    if (headTime_ > expected + kSoundTolerance) return;  // early: wait for the clock
-    const uint32_t m = std::min(fill_, static_cast<uint32_t>(frames));
+    // Early: silence until the clock reaches the queue, which then starts on time.
+    uint32_t skip = 0;
+    if (headTime_ > expected + kSoundTolerance) {
+        const double early = (headTime_ - expected) * kSoundRate;
+        if (early >= frames) return;
+        skip = static_cast<uint32_t>(early);
+    }
+    const uint32_t m = std::min(fill_, static_cast<uint32_t>(frames) - skip);
     uint32_t at = readPos_;
-    for (uint32_t i = 0; i < m; ++i) {
+    for (uint32_t i = skip; i < skip + m; ++i) {
         out[2 * i] += ring_[2 * at] * g;
         out[2 * i + 1] += ring_[2 * at + 1] * g;
         if (++at == capacity_) at = 0;
@@ -109,6 +115,7 @@ struct Mixer {
     std::atomic<bool> lost{false};    // a connection that worked broke and is being made again
     double retryAt = 0;               // soundNow() of the next attempt; main thread only
     std::atomic<double> lastRequest{-1};  // soundNow() of the device's last request for sound
+    std::atomic<double> latency{-1};      // seconds from writing a frame to hearing it, last measured
     bool tried = false;                   // main thread only
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
@@ -134,23 +141,41 @@ void streamState(pa_stream* s, void* user) {
     if (!PA_STREAM_IS_GOOD(pa_stream_get_state(s))) static_cast<Mixer*>(user)->broken = true;
 }
 
-void writeCallback(pa_stream* s, size_t, void* user) {
+// Writes exactly what the server asks for: more would pile up in its buffer, beyond the latency
+// the stream was set up with, and every video would be heard that much later than it is seen. The
+// frames written now are heard after the stream's latency (the server's buffer and the sink's), so
+// they are mixed for that moment.
+void writeCallback(pa_stream* s, size_t asked, void* user) {
     Mixer& m = *static_cast<Mixer*>(user);
-    void* data = nullptr;
-    size_t bytes = static_cast<size_t>(-1);  // as much as the server wants, in its own buffer
-    if (pa_stream_begin_write(s, &data, &bytes) < 0 || !data) return;
-    const int frames = static_cast<int>(bytes / (2 * sizeof(float)));
-    if (frames == 0) {
-        pa_stream_cancel_write(s);
-        return;
-    }
+    constexpr size_t kFrameBytes = 2 * sizeof(float);
     const double now = soundNow();
     m.lastRequest.store(now, std::memory_order_relaxed);
-    {
-        std::lock_guard lk(m.lock);
-        mixSounds(m.streams, m.master.load(std::memory_order_relaxed), static_cast<float*>(data), frames, now);
+    pa_usec_t latency = 0;
+    int negative = 0;
+    const double ahead = pa_stream_get_latency(s, &latency, &negative) == 0 && !negative
+                             ? latency / 1e6
+                             : kTargetLatency / 1e6;  // no timing yet: the latency asked for
+    m.latency.store(ahead, std::memory_order_relaxed);
+    size_t left = asked / kFrameBytes * kFrameBytes;
+    double heardAt = now + ahead;
+    while (left > 0) {
+        void* data = nullptr;
+        size_t bytes = left;
+        if (pa_stream_begin_write(s, &data, &bytes) < 0 || !data) return;
+        const int frames = static_cast<int>(std::min(bytes, left) / kFrameBytes);
+        if (frames == 0) {
+            pa_stream_cancel_write(s);
+            return;
+        }
+        {
+            std::lock_guard lk(m.lock);
+            mixSounds(m.streams, m.master.load(std::memory_order_relaxed), static_cast<float*>(data), frames, heardAt);
+        }
+        const size_t written = static_cast<size_t>(frames) * kFrameBytes;
+        if (pa_stream_write(s, data, written, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        left -= written;
+        heardAt += double(frames) / kSoundRate;
     }
-    pa_stream_write(s, data, static_cast<size_t>(frames) * 2 * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
 }
 
 // Polls `ready` (under the client library's lock) until it says yes or no, for a few seconds.
@@ -219,7 +244,10 @@ bool openDevice(Mixer& m) {
         attr.prebuf = static_cast<uint32_t>(-1);
         attr.minreq = static_cast<uint32_t>(-1);
         attr.fragsize = static_cast<uint32_t>(-1);
-        ok = pa_stream_connect_playback(m.stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) >= 0;
+        // Timing updates let the write callback know when what it writes will be heard.
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
+                                                          PA_STREAM_AUTO_TIMING_UPDATE);
+        ok = pa_stream_connect_playback(m.stream, nullptr, &attr, flags, nullptr, nullptr) >= 0;
     }
     pa_threaded_mainloop_unlock(m.loop);
     return ok && waitFor(m.loop, [&] {
@@ -289,6 +317,8 @@ std::string soundCheck() {
     m.retryAt = soundNow() + kRetrySeconds;
     return {};
 }
+
+double soundLatency() { return mixer().latency.load(std::memory_order_relaxed); }
 
 bool soundDraining() {
     Mixer& m = mixer();

@@ -16,8 +16,10 @@ namespace zul {
 constexpr int kSoundRate = 48000;  // frames per second; a frame is one left and one right float
 // A gain at or below this is silence: the mixer skips the stream and the decoder decodes no sound.
 constexpr float kSilentGain = 0.0001f;
-// Sound further than this from its media clock is corrected (dropped when late, held when early).
-constexpr double kSoundTolerance = 0.08;
+// Sound further than this from its media clock is corrected: late sound is dropped, early sound
+// waits, both to the frame, so the picture and its sound stay within a video frame or so. Less
+// than this is left alone: the two clocks drift apart slowly, and each correction is heard.
+constexpr double kSoundTolerance = 0.02;
 
 // A monotonic clock in seconds.
 double soundNow();
@@ -44,7 +46,8 @@ public:
     // frames beyond the free room are lost.
     void push(const float* samples, int frames, double time);
     // Adds this stream's frames due at wall time `now` (soundNow units) × gain into `out`
-    // (interleaved stereo, `frames` frames). Late sound is dropped, early sound waits.
+    // (interleaved stereo, `frames` frames), `now` being when the first of them will be heard.
+    // Late sound is dropped, early sound waits behind silence.
     void mixInto(float* out, int frames, double now);
 
 private:
@@ -80,8 +83,10 @@ std::string soundCheck();
 // True while the output device runs and has asked for sound within the last half second: only
 // then does waiting for room in a stream make sense.
 bool soundDraining();
-// What the output callback does for `frames` frames at wall time `now`: silence, every stream mixed
-// in list order, times the master gain, clamped to -1..1. Allocates nothing.
+// Seconds from the output's writing a frame to its being heard, as last measured; -1 before.
+double soundLatency();
+// What the output callback does for `frames` frames to be heard from wall time `now`: silence,
+// every stream mixed in list order, times the master gain, clamped to -1..1. Allocates nothing.
 void mixSounds(const std::vector<std::shared_ptr<SoundStream>>& streams, float master, float* out, int frames,
                double now);
 

@@ -9,6 +9,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -301,6 +302,97 @@ TEST_F(ArtNetStep, WhiteAtHalfMasterSends127AndBlackoutSendsZero) {
     const std::vector<uint8_t> d = in.next();
     ASSERT_EQ(d.size(), 18u + 24);
     for (int i = 0; i < 24; ++i) ASSERT_EQ(d[18 + i], 0) << "channel " << i;
+}
+
+// A controller at another address of this machine, on the Art-Net port as controllers are. Its
+// more specific address wins the replies sent to it over the program's own socket on every address.
+struct Controller {
+    int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    bool bound = false;
+    explicit Controller(const char* ip) {
+        const int yes = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(kArtNetPort);
+        inet_pton(AF_INET, ip, &a.sin_addr);
+        bound = bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~Controller() { close(fd); }
+    void poll() {
+        const uint8_t poll[14] = {'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x20, 0, 14, 0, 0};
+        const sockaddr_in to = loopbackPort();
+        sendto(fd, poll, sizeof poll, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    // The replies that come within `seconds`, or the first `enough` of them.
+    std::vector<std::vector<uint8_t>> replies(double seconds, size_t enough = 100) {
+        std::vector<std::vector<uint8_t>> out;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && out.size() < enough) {
+            timeval t{0, 50000};
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+            std::vector<uint8_t> d(2048);
+            const ssize_t n = recv(fd, d.data(), d.size(), 0);
+            if (n <= 0) continue;
+            d.resize(n);
+            if (d.size() >= 10 && d[8] == 0x00 && d[9] == 0x21) out.push_back(d);
+        }
+        return out;
+    }
+};
+
+std::string textAt(const std::vector<uint8_t>& d, size_t at) { return reinterpret_cast<const char*>(&d[at]); }
+
+TEST_F(ArtNetStep, PollsAreAnsweredWithTheUniversesTakenInAndSentOut) {
+    ArtNetSettings& s = app->engine.comp.artnet;
+    s.inOn = true;
+    s.inUniverse = 0x123;
+    s.outOn = true;
+    s.outIp = kLoopback;
+    s.outUniverse = 0x1FE;
+    s.pixels = 680;  // four universes: 0x1FE to 0x201
+    frame();
+    ASSERT_TRUE(app->artNet.listening()) << app->artNet.error;
+    Controller console("127.0.0.2");
+    ASSERT_TRUE(console.bound);
+    console.poll();
+    const auto replies = console.replies(2.0, 3);
+    // One reply per Net and Sub-Net: what we take in (0x12, 3), what we send (0x1F: E, F; 0x20: 0, 1).
+    ASSERT_EQ(replies.size(), 3u);
+    struct Want {
+        int net, sub, ports, type, swIn0, swOut0;
+    };
+    const Want want[3] = {{1, 2, 1, 0x80, 0, 3}, {1, 0xF, 2, 0x40, 0xE, 0}, {2, 0, 2, 0x40, 0, 0}};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const std::vector<uint8_t>& d = replies[r];
+        ASSERT_EQ(d.size(), 239u);
+        EXPECT_EQ(textAt(d, 0), "Art-Net");
+        EXPECT_EQ(d[10], 127);  // our address as the controller reaches it
+        EXPECT_EQ((d[14] | d[15] << 8), kArtNetPort);
+        EXPECT_EQ(textAt(d, 26), "Mervok");
+        EXPECT_EQ(textAt(d, 44), "Mervok Visual Engine");
+        EXPECT_EQ(d[18], want[r].net);
+        EXPECT_EQ(d[19], want[r].sub);
+        EXPECT_EQ(d[173], want[r].ports);
+        EXPECT_EQ(d[174], want[r].type);
+        EXPECT_EQ(d[186], want[r].swIn0);
+        EXPECT_EQ(d[190], want[r].swOut0);
+        EXPECT_EQ(d[200], 0x02);  // a media server
+        EXPECT_TRUE(std::equal(&d[207], &d[211], &d[10]));  // bound to the address above
+        EXPECT_EQ(d[211], r + 1);
+        EXPECT_EQ(d[212] & 0x08, 0x08);  // 15-bit Port-Addresses
+    }
+    EXPECT_EQ(replies[1][187], 0xF);
+    EXPECT_EQ(replies[2][187], 0x1);
+
+    // Polled again at once: the same controller waits, another is answered.
+    console.poll();
+    Controller other("127.0.0.3");
+    ASSERT_TRUE(other.bound);
+    other.poll();
+    EXPECT_EQ(other.replies(2.0, 3).size(), 3u);
+    EXPECT_TRUE(console.replies(0.3).empty());
 }
 
 // The program's --render runs the Art-Net step on its fixed clock.

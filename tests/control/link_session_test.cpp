@@ -9,7 +9,9 @@
 
 #include "control/link_session.h"
 #include "core/app.h"
+#include "files/show_file.h"
 #include "tests/support/private_network.h"
+#include "tests/support/temp_dir.h"
 
 namespace zul {
 namespace {
@@ -63,13 +65,29 @@ TEST_F(LinkLoopback, TwoSessionsShareOneTempoAndBeat) {
     EXPECT_DOUBLE_EQ(b.engine.clock.bpm, 123.5);
     EXPECT_EQ(a.engine.comp.bpm, 123.5f);
 
+    // A show of 150 opened on one side keeps the session's tempo, and says so; the peer never
+    // hears of 150. A tempo the user sets afterwards is proposed again.
+    test::TempDir dir;
+    const std::string show =
+        dir.write("fast.zul.json", R"({"app": "Mervok Visual Engine", "version": 2, "bpm": 150})");
+    std::string err;
+    ASSERT_TRUE(loadShow(b, show, &err)) << err;
+    ASSERT_EQ(b.engine.comp.bpm, 150);
+    float aHighest = 0;
+    within(1, [&] { frame(); aHighest = std::max(aHighest, a.engine.comp.bpm); }, [] { return false; });
+    EXPECT_EQ(aHighest, 123.5f);
+    EXPECT_EQ(b.engine.comp.bpm, 123.5f);
+    EXPECT_EQ(b.message, "Tempo follows Link: 123.5 BPM");
+    b.engine.comp.bpm = 128;
+    ASSERT_TRUE(within(5, frame, [&] { return a.engine.comp.bpm == 128; })) << a.engine.comp.bpm;
+
     // Off: the session is left, the other side sees it, and the clock is the show's own again.
     a.linkOn = false;
     EXPECT_TRUE(within(15, frame, [&] { return b.link.peers() == 0; }));
     EXPECT_FALSE(a.link.enabled());
     a.engine.comp.bpm = 90;
     frame();
-    EXPECT_EQ(b.engine.comp.bpm, 123.5f);
+    EXPECT_EQ(b.engine.comp.bpm, 128);
 }
 
 }  // namespace

@@ -165,21 +165,37 @@ TEST_F(OscStep, StateGoesOutToALibloServerThirtyTimesASecond) {
     e.clock.beat = 5.5;
     e.clock.bpm = 128;
     e.level = 0.5f;
-    // 10 frames of 1/50 s: every second frame sends.
-    for (int i = 0; i < 10; ++i) {
-        e.time += 1.0 / 50;
-        oscStep(app);
+    auto frames = [&](int n, double dt) {
+        for (int i = 0; i < n; ++i) {
+            e.time += dt;
+            oscStep(app);
+            lo_server_recv_noblock(server, 0);
+        }
+        while (lo_server_recv_noblock(server, 20) > 0) {}
+        return heard.counts["/mervok/bpm"];
+    };
+    // Two seconds at steady frame rates: 30 a second, whatever the frame.
+    int updates = 0;
+    for (const double fps : {60.0, 50.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        heard.counts.clear();
+        const int n = frames(static_cast<int>(2 * fps), 1 / fps);
+        EXPECT_NEAR(n, 60, 1);
+        updates += n;
+        e.time += 5;  // a pause between the runs
     }
+    // A stall of a second sends once when it ends, not the thirty it missed.
+    heard.counts.clear();
+    EXPECT_EQ(frames(1, 1.0), 1);
+    updates += 1;
     EXPECT_TRUE(app.osc.sendError.empty()) << app.osc.sendError;
-    while (lo_server_recv_noblock(server, 100) > 0) {}
     lo_server_free(server);
-    EXPECT_EQ(heard.counts["/mervok/bpm"], 5);
     EXPECT_DOUBLE_EQ(heard.values["/mervok/beat"], 1.5);
     EXPECT_DOUBLE_EQ(heard.values["/mervok/bpm"], 128);
     EXPECT_DOUBLE_EQ(heard.values["/mervok/level"], 0.5);
     EXPECT_DOUBLE_EQ(heard.values["/mervok/layer/0/column"], 2);
     EXPECT_DOUBLE_EQ(heard.values["/mervok/layer/1/column"], -1);
-    EXPECT_EQ(app.osc.sent, 25);  // 5 updates of 5 messages
+    EXPECT_EQ(app.osc.sent, updates * 5);  // every update is 5 messages
 }
 
 // The program opens a show with OSC on at 127.0.0.1, a client sends while the script waits, and

@@ -9,8 +9,13 @@
 #include <fstream>
 #include <thread>
 
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include "engine/gl.h"
 #include "media/sound_output.h"
 #include "media/video_player.h"
+#include "tests/support/gl_context.h"
 #include "tests/support/pulse_test_server.h"
 #include "tests/support/video_fixtures.h"
 
@@ -65,7 +70,7 @@ TEST(SoundStream, QueueFollowsItsClock) {
         s.push(block.data(), 480, g.at);  // far from the end of the queue: it replaces the queue
         EXPECT_EQ(s.queued(), g.queued);
     }
-    {  // sound 0.5 s late loses 0.5 s; sound 0.5 s early waits until it is within 0.08 s
+    {  // sound 0.5 s late loses 0.5 s; sound 0.5 s early waits behind silence, to the frame
         SoundStream late(2);
         late.gain = 1;
         const std::vector<float> second = constant(48000, 0.5f);
@@ -81,7 +86,16 @@ TEST(SoundStream, QueueFollowsItsClock) {
         EXPECT_EQ(mix(early, 0), 0);
         EXPECT_EQ(mix(early, 0.35), 0);
         EXPECT_EQ(early.queued(), 48000);
-        EXPECT_EQ(mix(early, 0.45), 0.5f);
+        EXPECT_EQ(mix(early, 0.49), 0.5f);  // within the tolerance: played as it comes
+        std::vector<float> longer(4800 * 2);  // 0.05 s early in a block of 0.1 s: its second half
+        early.flush();
+        early.push(second.data(), 48000, 0.5);
+        early.setClock(0);
+        early.mixInto(longer.data(), 4800, soundNow() + 0.45);
+        EXPECT_EQ(longer[2 * 2000], 0);
+        EXPECT_EQ(longer[2 * 2800], 0.5f);
+        EXPECT_EQ(longer[2 * 4799], 0.5f);
+        EXPECT_NEAR(early.queued(), 48000 - 2400, 400);
     }
 }
 
@@ -190,6 +204,135 @@ TEST(SoundOutput, PlayingVideoIsHeardAtItsVolume) {
     EXPECT_NEAR(rms[1] / rms[0], 0.25, 0.06);
     EXPECT_NEAR(rms[2] / rms[0], 0.5, 0.08);
     EXPECT_LT(rms[3], rms[0] * 0.01);
+}
+
+// What the sink's monitor heard (left channel), with the soundNow() time of its first sample: every
+// block read ends no earlier than its last sample was heard, so the block that came soonest fixes
+// the start most closely.
+struct Heard {
+    std::vector<float> left;
+    double start = 1e300;
+    std::string failure;
+    double timeOf(size_t i) const { return start + double(i) / kSoundRate; }
+};
+
+void listen(const std::atomic<bool>& stop, Heard* heard) {
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kSoundRate, 2};
+    constexpr int kBlock = 240;  // 5 ms
+    pa_buffer_attr attr;
+    attr.maxlength = attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
+    attr.fragsize = kBlock * 2 * sizeof(float);
+    int error = 0;
+    pa_simple* in = pa_simple_new(nullptr, "A/V test", PA_STREAM_RECORD, "zul_sink.monitor", "monitor", &spec,
+                                  nullptr, &attr, &error);
+    if (!in) {
+        heard->failure = std::string("recording the monitor failed: ") + pa_strerror(error);
+        return;
+    }
+    std::vector<float> block(kBlock * 2);
+    while (!stop) {
+        if (pa_simple_read(in, block.data(), block.size() * sizeof(float), &error) < 0) {
+            heard->failure = std::string("reading the monitor failed: ") + pa_strerror(error);
+            break;
+        }
+        const double now = soundNow();
+        for (int i = 0; i < kBlock; ++i) heard->left.push_back(block[2 * i]);
+        heard->start = std::min(heard->start, now - double(heard->left.size()) / kSoundRate);
+    }
+    pa_simple_free(in);
+}
+
+// Times (soundNow units) where the sound rises above 0.1 after at least 0.3 s below it.
+std::vector<double> beepsIn(const Heard& heard) {
+    std::vector<double> out;
+    double lastLoud = -1e300;
+    for (size_t i = 0; i < heard.left.size(); ++i) {
+        if (std::fabs(heard.left[i]) <= 0.1f) continue;
+        const double t = heard.timeOf(i);
+        if (t - lastLoud > 0.3) out.push_back(t);
+        lastLoud = t;
+    }
+    return out;
+}
+
+// A video whose picture flashes white as it beeps, played as the editor plays it (the playhead
+// advanced by the wall clock at a steady frame rate, the newest frame uploaded and read back),
+// heard on the null sink's monitor: each flash and its beep are compared on the same clock.
+TEST(SoundOutput, VideoSoundIsHeardWithItsPicture) {
+    ZUL_REQUIRE_GL();
+    test::PulseTestServer server;
+    ASSERT_TRUE(server.ok) << server.failure;
+    test::VideoSpec clip;
+    clip.seconds = 8;
+    clip.fps = 30;
+    clip.width = 160;
+    clip.height = 90;
+    clip.flashes = true;
+    std::string log;
+    const std::string path = test::testVideo(clip, &log);
+    ASSERT_FALSE(path.empty()) << log;
+
+    Heard heard;
+    std::atomic<bool> stop{false};
+    std::thread recorder(listen, std::cref(stop), &heard);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the recording runs
+
+    std::vector<double> flashes;  // soundNow() of every frame read back white after a dark one
+    {
+        VideoPlayer p;
+        ASSERT_TRUE(p.open(path, nullptr));
+        ASSERT_TRUE(p.hasSound);
+        ASSERT_TRUE(soundDeviceOk()) << "no sound output: run this test in a process of its own";
+        p.setSound(1);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        bool white = false;
+        double last = soundNow();
+        double next = last;
+        const double end = last + 7.2;
+        while (soundNow() < end) {
+            next += 1.0 / 60;
+            const double wait = next - soundNow();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            const double now = soundNow();
+            p.update(now - last, 1, 0, clip.seconds, 0);
+            last = now;
+            const GLuint tex = p.texture();
+            if (!tex) continue;
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+            uint8_t px[4] = {};
+            glReadPixels(p.width / 2, p.height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            const bool nowWhite = px[0] > 128;
+            if (nowWhite && !white) flashes.push_back(soundNow());
+            white = nowWhite;
+        }
+        glDeleteFramebuffers(1, &fbo);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = true;
+    recorder.join();
+    ASSERT_TRUE(heard.failure.empty()) << heard.failure;
+
+    const std::vector<double> beeps = beepsIn(heard);
+    ASSERT_GE(flashes.size(), 5u) << "the flashes were not seen";
+    ASSERT_GE(beeps.size(), 5u) << "the beeps were not heard\n" << server.describe();
+    std::vector<double> offsets;  // beep minus flash, seconds
+    std::string figures;
+    for (const double f : flashes) {
+        const auto nearest = std::min_element(beeps.begin(), beeps.end(),
+                                              [&](double a, double b) { return std::fabs(a - f) < std::fabs(b - f); });
+        if (std::fabs(*nearest - f) > 0.45) continue;
+        offsets.push_back(*nearest - f);
+        figures += " " + std::to_string(static_cast<int>(std::lround(offsets.back() * 1000)));
+    }
+    ASSERT_GE(offsets.size(), 5u) << "beeps and flashes do not pair up:" << figures;
+    std::vector<double> sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    std::printf("sound minus picture, ms:%s (median %d)\n", figures.c_str(), static_cast<int>(std::lround(median * 1000)));
+    EXPECT_LE(std::fabs(median), 0.040) << "sound minus picture, ms:" << figures;
 }
 
 }  // namespace

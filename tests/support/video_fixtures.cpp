@@ -50,7 +50,8 @@ std::string testVideo(const VideoSpec& s, std::string* log) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("mervok-test-videos-" + std::to_string(getuid()));
     fs::create_directories(dir);
-    const std::string name = std::string(s.picture ? (s.numbered ? "numbered" : "card") : "sound") + "_" +
+    const std::string kind = s.flashes ? "flashes" : s.picture ? (s.numbered ? "numbered" : "card") : "sound";
+    const std::string name = kind + "_" +
                              number(s.seconds) + "s_" + std::to_string(s.fps) + "fps_" + std::to_string(s.width) +
                              "x" + std::to_string(s.height) + (s.tone ? "_tone" : "_silent") + "." + s.extension;
     const fs::path out = dir / name;
@@ -61,7 +62,10 @@ std::string testVideo(const VideoSpec& s, std::string* log) {
     if (s.picture) {
         const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
         std::string source;
-        if (s.numbered) {
+        if (s.flashes) {
+            source = "color=c=black:s=" + size + ":r=" + std::to_string(s.fps) + ":d=" + secs +
+                     ",format=gray,geq=lum='255*lt(mod(T+0.5,1),0.1)'";
+        } else if (s.numbered) {
             // Bar i (from the left) is white when bit 11 - i of the frame number is set.
             const std::string bar = "trunc((X/W-" + number(kBarsFrom) + ")*" + number(kBits / (kBarsTo - kBarsFrom)) + ")";
             source = "color=c=black:s=" + size + ":r=" + std::to_string(s.fps) + ":d=" + secs +
@@ -72,7 +76,11 @@ std::string testVideo(const VideoSpec& s, std::string* log) {
         }
         args.insert(args.end(), {"-f", "lavfi", "-i", source});
     }
-    if (s.tone) args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + secs});
+    if (s.tone && s.flashes)
+        args.insert(args.end(), {"-f", "lavfi", "-i",
+                                 "aevalsrc=exprs='sin(2*PI*1000*t)*lt(mod(t+0.5,1),0.1)':s=48000:d=" + secs});
+    else if (s.tone)
+        args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + secs});
     if (s.picture)
         args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g",
                                  std::to_string(s.fps)});

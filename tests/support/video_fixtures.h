@@ -16,6 +16,10 @@ struct VideoSpec {
     bool picture = true;   // false: sound only
     bool tone = true;      // a 440 Hz sine at half scale
     bool numbered = true;  // the frame number as 12 vertical bars (else a moving test card)
+    // Instead of the bars and the tone: a black picture that turns white, and silence that beeps
+    // (1 kHz), together for 0.1 s at half past every second. Use a frame rate that has a frame at
+    // every half second, so the flash starts exactly when the beep does.
+    bool flashes = false;
 };
 
 // The path of a video made to `spec` (made on first request; empty with `*log` when ffmpeg fails).
