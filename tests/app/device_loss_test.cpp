@@ -22,38 +22,43 @@ namespace {
 
 bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-// Records the null sink's monitor for two seconds; the frequency of its loud part in Hz (0 when it
-// is silent or the recording failed). Loud: 10 ms blocks with an RMS above 0.01 (the video's tone
-// has about 0.045). A self-test on a loaded machine draws few frames a second, and the sound of
-// each frame's stretch of the video plays in bursts between them.
-double toneInMonitor(const test::TempDir& dir) {
+// Records the null sink's monitor for two seconds: true when it holds the video's 440 Hz tone.
+// Sounding: 10 ms blocks with an RMS above 0.01 (the tone has about 0.045); at least five of them,
+// most of whose power is at 440 Hz. A self-test on a loaded machine draws few frames a second, and
+// the sound of each frame's stretch of the video plays in bursts between them.
+bool toneInMonitor(const test::TempDir& dir) {
     const std::string file = dir.str() + "monitor.raw";
     std::remove(file.c_str());
     if (test::runQuiet("ffmpeg", {"-nostdin", "-y", "-loglevel", "error", "-f", "pulse", "-i", "zul_sink.monitor",
                                   "-t", "2", "-f", "f32le", "-ac", "1", "-ar", "48000", file}) != 0)
-        return 0;
+        return false;
     std::string bytes;
     readFile(file, &bytes);
     std::vector<float> pcm(bytes.size() / sizeof(float));
     std::copy_n(bytes.data(), pcm.size() * sizeof(float), reinterpret_cast<char*>(pcm.data()));
     constexpr size_t kBlock = 480;
-    size_t loud = 0, crossings = 0;
+    std::vector<double> toneShare;  // per sounding block: its power at 440 Hz / its whole power
     for (size_t at = 0; at + kBlock <= pcm.size(); at += kBlock) {
-        double sum = 0;
-        for (size_t i = at; i < at + kBlock; ++i) sum += double(pcm[i]) * pcm[i];
-        if (std::sqrt(sum / kBlock) < 0.01) continue;
-        ++loud;
-        for (size_t i = at + 1; i < at + kBlock; ++i) crossings += (pcm[i - 1] < 0) != (pcm[i] < 0);
+        double power = 0, re = 0, im = 0;
+        for (size_t i = 0; i < kBlock; ++i) {
+            const double x = pcm[at + i], phase = 2 * M_PI * 440 * double(i) / 48000;
+            power += x * x;
+            re += x * std::cos(phase);
+            im += x * std::sin(phase);
+        }
+        if (std::sqrt(power / kBlock) >= 0.01) toneShare.push_back(2 * (re * re + im * im) / kBlock / power);
     }
-    return loud < 5 ? 0 : crossings / 2.0 / (loud * 0.01);  // at least 50 ms of sound
+    if (toneShare.size() < 5) return false;
+    std::sort(toneShare.begin(), toneShare.end());
+    return toneShare[toneShare.size() / 2] > 0.6;
 }
 
-// Waits up to `seconds` for the video's 440 Hz tone in the monitor; the seconds it took, or -1.
+// Waits up to `seconds` for the video's tone in the monitor; the seconds it took, or -1.
 double waitForTone(const test::TempDir& dir, double seconds) {
     const auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     while (elapsed() < seconds)
-        if (std::fabs(toneInMonitor(dir) - 440) < 40) return elapsed();
+        if (toneInMonitor(dir)) return elapsed();
     return -1;
 }
 
@@ -83,6 +88,15 @@ TEST(DeviceLoss, SoundServerKilledAndRestartedWhileAVideoPlays) {
 
     const double first = waitForTone(dir, 120);
     ASSERT_GE(first, 0) << "the video's tone was never heard\n" << server.describe() << test::stderrOf(p);
+    // And the audio input listens (its record stream is there) before the server goes.
+    bool listening = false;
+    for (int i = 0; i < 600 && !listening; ++i) {
+        std::string streams;
+        server.pactl({"list", "short", "source-outputs"}, &streams);
+        listening = streams.find("float32le 1ch 48000Hz") != std::string::npos;
+        if (!listening) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(listening) << server.describe();
     ASSERT_TRUE(server.kill());
     std::this_thread::sleep_for(std::chrono::seconds(1));  // the show goes on without a server
     ASSERT_TRUE(server.start()) << server.failure;

@@ -176,10 +176,17 @@ TEST_F(ArtNetLoopback, ListensToOneUniverse) {
     ASSERT_TRUE(net.startIn(2)) << net.error;
 }
 
-// The network going down under Art-Net and OSC sending (the namespace's loopback brought down):
-// one sentence each, quiet failures after it, and sending resumes with a sentence once it is back.
-// A wrong address is no news of the network's.
+// The network going away under Art-Net and OSC sending (the address they send to leaves the
+// private namespace, as when a cable is pulled and the interface loses its address): one sentence
+// each, quiet failures after it, and sending resumes with a sentence once it is back. A wrong
+// address is no news of the network's.
 TEST_F(ArtNetLoopback, NetworkDownIsToldOnceAndSendingResumes) {
+    if (std::system("command -v ip >/dev/null") != 0) GTEST_SKIP() << "ip (package iproute2) is not installed";
+    const char* kAway = "10.77.0.1";  // reachable only while the loopback carries it
+    auto address = [&](const char* verb) {
+        return std::system((std::string("ip addr ") + verb + " " + kAway + "/32 dev lo").c_str()) == 0;
+    };
+    ASSERT_TRUE(address("add"));
     ArtNet net;
     Osc osc;
     SendWatch artNetWatch, oscWatch;
@@ -187,24 +194,24 @@ TEST_F(ArtNetLoopback, NetworkDownIsToldOnceAndSendingResumes) {
     const std::vector<uint8_t> packet = {'/', 'x', 0, 0, ',', 0, 0, 0};
     // One round of both; the sentences it gives, "|"-joined.
     auto round = [&] {
-        net.send(kLoopback, 0, rgb, 3);
-        osc.send(kLoopback, 9000, packet);
+        net.send(kAway, 0, rgb, 3);
+        osc.send(kAway, 9000, packet);
         return sendNews(artNetWatch, "Art-Net", net.error) + "|" + sendNews(oscWatch, "OSC", osc.sendError);
     };
     EXPECT_EQ(round(), "|");
-    std::string why;
-    ASSERT_TRUE(test::setLoopback(false, &why)) << why;
+    ASSERT_TRUE(address("del"));
     EXPECT_EQ(round(),
               "Art-Net sending failed: Sending failed (check the IP address and network). It is tried again until "
               "the network is back|OSC sending failed: Sending failed (check the IP address and network). It is "
               "tried again until the network is back");
     EXPECT_EQ(round(), "|");
     EXPECT_EQ(round(), "|");
-    ASSERT_TRUE(test::setLoopback(true, &why)) << why;
+    ASSERT_TRUE(address("add"));
     EXPECT_EQ(round(), "Art-Net sending works again|OSC sending works again");
     EXPECT_EQ(round(), "|");
     EXPECT_FALSE(net.send("127.0.0", 0, rgb, 3));
     EXPECT_EQ(sendNews(artNetWatch, "Art-Net", net.error), "");
+    address("del");
 }
 
 TEST_F(ArtNetLoopback, TakenPortIsReported) {

@@ -16,7 +16,7 @@ static std::string failure(const char* what) {
     return std::string(what) + ": " + std::strerror(errno) + " (network tests run only in a private network namespace)";
 }
 
-static std::string setLoopbackUp(bool up) {
+static std::string bringLoopbackUp() {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return failure("no socket for setting up the loopback");
     ifreq ifr{};
@@ -25,7 +25,7 @@ static std::string setLoopbackUp(bool up) {
     if (ioctl(fd, SIOCGIFFLAGS, &ifr) != 0) {
         why = failure("reading the loopback's flags");
     } else {
-        ifr.ifr_flags = static_cast<short>(up ? ifr.ifr_flags | IFF_UP : ifr.ifr_flags & ~IFF_UP);
+        ifr.ifr_flags |= IFF_UP;
         if (ioctl(fd, SIOCSIFFLAGS, &ifr) != 0) why = failure("bringing the loopback up");
     }
     close(fd);
@@ -46,16 +46,11 @@ static std::string onlyLoopback() {
 bool enterPrivateNetwork(std::string* why) {
     static const std::string result = [] {
         if (unshare(CLONE_NEWNET) != 0) return failure("a private network namespace was refused");
-        std::string w = setLoopbackUp(true);
+        std::string w = bringLoopbackUp();
         return w.empty() ? onlyLoopback() : w;
     }();
     *why = result;
     return result.empty();
-}
-
-bool setLoopback(bool up, std::string* why) {
-    *why = setLoopbackUp(up);
-    return why->empty();
 }
 
 }  // namespace zul::test

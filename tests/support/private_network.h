@@ -10,8 +10,5 @@ namespace zul::test {
 // Enters the namespace once per process; true when this thread is now in it. Otherwise `why`
 // says what was refused, and the test must not send anything.
 bool enterPrivateNetwork(std::string* why);
-// Brings the private namespace's loopback up or down (a pulled cable, an interface going down);
-// false with `why` when it was refused. Only inside the private namespace.
-bool setLoopback(bool up, std::string* why);
 
 }  // namespace zul::test
