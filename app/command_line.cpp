@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "ui/windows.h"
+
 namespace zul {
 
 namespace {
@@ -31,7 +33,7 @@ const PairOption kPairs[] = {
     {"--render", &CommandLine::renderShow, &CommandLine::renderOut},
 };
 const char* const kRenderOptions[] = {"--time", "--screen", "--size"};
-const char* const kFlags[] = {"--software", "--audio"};
+const char* const kFlags[] = {"--software", "--audio", "--help", "-h", "--version"};
 
 bool isOption(const std::string& a) {
     auto named = [&a](const char* name) { return a == name; };
@@ -108,10 +110,29 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         return true;
     };
+    bool filesOnly = false;  // after "--"
+    int files = 0;
     for (size_t i = 1; i < n && cl.error.empty(); ++i) {
         const std::string& a = args[i];
+        if (filesOnly || a.size() < 2 || a[0] != '-') {
+            if (++files > 1) cl.error = "Only one file can be opened at a time";
+            cl.file = a;
+            continue;
+        }
+        if (a == "--") {
+            filesOnly = true;
+            continue;
+        }
+        if (!isOption(a)) {
+            cl.error = "Unknown option " + a;
+            continue;
+        }
         if (a == "--software" || a == "--audio") {
             (a == "--software" ? cl.software : cl.audio) = true;
+            continue;
+        }
+        if (a == "--help" || a == "-h" || a == "--version") {
+            (a == "--version" ? cl.version : cl.help) = true;
             continue;
         }
         if (std::find(std::begin(kRenderOptions), std::end(kRenderOptions), a) != std::end(kRenderOptions)) {
@@ -133,11 +154,24 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             break;
         }
     }
+    // Only the editor and a script run open a file; the other developer modes have their inputs.
+    if (cl.error.empty() && files > 0 && cl.toolMode() && cl.script.empty())
+        cl.error = cl.file + ": a file is opened by the editor, or by --selftest DIR --script FILE";
     return cl;
 }
 
+std::string versionText() { return std::string("Mervok Visual Engine ") + ui::kVersion; }
+
 std::string usageText() {
-    return "Usage: mervok [--software]\n"
+    return "Usage: mervok [--software] [FILE]\n"
+           "Projection mapping and live visuals. Starts the editor on the last session, or on FILE:\n"
+           "a show (.zul.json), a Mervok Mapper show (imported) or a mapping (.zulmap, loaded into the\n"
+           "last session's show), told apart by what the file holds.\n"
+           "\n"
+           "  --software                                 draw with the software OpenGL driver\n"
+           "  --help                                     print this help and exit\n"
+           "  --version                                  print the version and exit\n"
+           "\n"
            "Developer options:\n"
            "  --selftest DIR [--script FILE] [--audio]   run the self-test, or a script of steps, into DIR\n"
            "  --userdata DIR                             with --script: keep the settings and the window\n"

@@ -1,5 +1,6 @@
-// app/command_line.h: the program's options, read strictly: a developer option without its value
-// stops the program with the usage before any window opens. Main thread, before start-up.
+// app/command_line.h: the program's options and the file it opens, read strictly: an unknown
+// option, a second file or a developer option without its value stops the program with the usage
+// before any window opens. Main thread, before start-up.
 #pragma once
 
 #include <string>
@@ -8,6 +9,11 @@
 namespace zul {
 
 struct CommandLine {
+    // The file to open in the editor (a show, a Mervok Mapper show or a mapping file, told apart
+    // by content); also opened by a --selftest --script run after its new show.
+    std::string file;
+    bool help = false;      // print the usage on standard output and exit 0
+    bool version = false;   // print "Mervok Visual Engine <version>" and exit 0
     bool software = false;  // use the software OpenGL driver
     std::string selftest;   // folder
     std::string script;     // with selftest: the steps to run through the editor
@@ -42,12 +48,14 @@ struct CommandLine {
 
 inline constexpr int kUsageExitStatus = 2;
 
-// Reads the arguments left to right (args[0] is the program); an argument that is not an option
-// is skipped. An option's value is the next argument; a value that is missing, empty or itself
+// Reads the arguments left to right (args[0] is the program). An argument that is not an option
+// is the file; everything after "--" is too. An option's value is the next argument; a value that is missing, empty or itself
 // one of the options is an error, and so is a --time, --screen or --size value that is not
 // wholly a plain decimal number in its range ("2.5", "1", "1280x720").
 CommandLine parseCommandLine(const std::vector<std::string>& args);
-// What the options are, for standard error.
+// What the options are: on standard output for --help, on standard error with an error.
 std::string usageText();
+// "Mervok Visual Engine 0.4.0", for --version.
+std::string versionText();
 
 }  // namespace zul

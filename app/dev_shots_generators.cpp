@@ -42,7 +42,7 @@ struct LabelFont {
 
 static LabelFont loadLabelFont() {
     LabelFont f;
-    for (const std::string& path : {exeDir() + "assets/fonts/Inter-Regular.otf",
+    for (const std::string& path : {resourceDir() + "assets/fonts/Inter-Regular.otf",
                                     std::string("/usr/share/fonts/opentype/inter/Inter-Regular.otf")}) {
         if (!readFile(path, &f.data)) continue;
         const auto* bytes = reinterpret_cast<const unsigned char*>(f.data.data());

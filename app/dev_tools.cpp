@@ -24,6 +24,7 @@
 #include "engine/gl.h"
 #include "files/mapper_import.h"
 #include "files/show_file.h"
+#include "ui/common.h"
 #include "ui/main_window.h"
 #include "ui/splash.h"
 
@@ -117,6 +118,8 @@ static int selfTest(App& app, const std::string& dir, bool audio) {
     check("opengl 3.3", major * 10 + minor >= 33, std::to_string(major) + "." + std::to_string(minor));
     std::string detail;
     check("quad read-back", quadCheck(&detail), detail);
+    // The program's own files, found beside it or where it was installed.
+    check("assets", app.markTexture != 0 && ui::fontsFromFiles(), resourceDir() + "assets/");
     for (int i = 0; i < 3; ++i) stepFrame(app, 1.0 / 60);
     check("engine clock", app.engine.time > 0.049 && app.engine.time < 0.051, std::to_string(app.engine.time));
     if (audio) {
@@ -164,7 +167,7 @@ int runTool(App& app, const CommandLine& cl) {
     if (!cl.renderShow.empty()) return renderShowTool(app, cl);
     if (!cl.demoVideo.empty()) return failWith("The demo video is not available in this build");
     if (!cl.shots.empty()) return shots(app, cl.shots);
-    if (!cl.script.empty()) return runScript(app, cl.selftest, cl.script);
+    if (!cl.script.empty()) return runScript(app, cl.selftest, cl.script, cl.file);
     return selfTest(app, cl.selftest, cl.audio);
 }
 

@@ -21,6 +21,7 @@
 #include "core/png.h"
 #include "engine/gl.h"
 #include "files/show_file.h"
+#include "ui/main_window.h"
 #include "mapping/outputs.h"
 
 namespace zul {
@@ -448,7 +449,7 @@ static bool runStep(ScriptRun& run, const json& step, std::string* err) {
 
 // --- Run and report
 
-int runScript(App& app, const std::string& dir, const std::string& scriptPath) {
+int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
@@ -470,6 +471,7 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath) {
     // Every script starts from the same new show, whatever the autosave held: cheap to draw on a
     // software driver. A script that wants the welcome demo picks it from the Show menu.
     newShow(app);
+    if (!file.empty()) ui::openGivenFile(app, file);
     json steps = json::array();
     if (passed) {
         idleFrames(run, kSettleFrames);

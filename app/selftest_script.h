@@ -24,6 +24,7 @@ struct App;
 // A target T is a spot name (the controls' centres of the last frame drawn), window pixels
 // [x, y], or {"spot": name, "dx": .., "dy": ..}.
 // Exit status: 0 when every step passed, 1 otherwise (also when the script cannot be read).
-int runScript(App& app, const std::string& dir, const std::string& scriptPath);
+// `file` (when given) opens after the new show, as the editor opens the file it was started with.
+int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file = "");
 
 }  // namespace zul

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -60,7 +61,7 @@ static void splashFrame(App& app, float progress, const char* label) {
 
 static GLname loadMark() {
     int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load((exeDir() + "assets/mark.png").c_str(), &w, &h, &n, 4);
+    unsigned char* pixels = stbi_load((resourceDir() + "assets/mark.png").c_str(), &w, &h, &n, 4);
     if (!pixels) return 0;
     GLname tex = makeTexture(w, h, pixels, true);
     stbi_image_free(pixels);
@@ -76,17 +77,17 @@ std::string localClock() {
     return text;
 }
 
-bool restoreAutosave(App& app, const std::string& dataDir) {
-    std::string path;
-    if (!dataFile(dataDir, kAutosaveName, &path, nullptr)) {
+bool restoreAutosave(App& app, const std::string& dataDir, const std::string& oldDir) {
+    if (dataDir.empty()) {
         demoShow(app);
         return false;
     }
+    const std::string path = dataFileToRead(dataDir, oldDir, kAutosaveName);
     if (loadShow(app, path, nullptr)) {
         app.showPath.clear();  // the autosave is never the user's own file
         return true;
     }
-    if (fileExists(path)) std::rename(path.c_str(), (dataDir + "autosave.unreadable.zul.json").c_str());
+    if (path == dataDir + kAutosaveName && fileExists(path)) std::rename(path.c_str(), (dataDir + "autosave.unreadable.zul.json").c_str());
     demoShow(app);
     return false;
 }
@@ -111,7 +112,7 @@ void limitForSoftware(App& app) {
 }
 
 // Warm-up behind the splash: shader programs and thumbnails in slices of 25 ms.
-static void warmUp(App& app, double t0, bool closedUnexpectedly) {
+static void warmUp(App& app, double t0, const std::string& file, bool closedUnexpectedly) {
     Engine& engine = app.engine;
     const int effects = engine.warmTotal() - 2 * kGeneratorCount;
     while (!glfwWindowShouldClose(app.window)) {
@@ -120,12 +121,26 @@ static void warmUp(App& app, double t0, bool closedUnexpectedly) {
         if (f >= 1) break;
     }
     splashFrame(app, 0.92f, "Opening your show");
-    const bool restored = restoreAutosave(app, appDataDir());
-    if (closedUnexpectedly)
-        app.say(unexpectedCloseMessage(restored ? fileClock(appDataDir() + kAutosaveName) : std::string(), logPath()));
+    const bool restored = restoreAutosave(app, appDataDir(), oldDataDir());
+    if (closedUnexpectedly) {
+        const bool autosaveShown = restored && file.empty();  // a file of the command line replaces it
+        app.say(unexpectedCloseMessage(autosaveShown ? fileClock(appDataDir() + kAutosaveName) : std::string(),
+                                       logPath()));
+    }
+    // The file of the command line opens over the last session, which stays when it cannot.
+    if (!file.empty()) ui::openGivenFile(app, file);
     for (double elapsed = glfwGetTime() - t0; elapsed < kReadySeconds && !glfwWindowShouldClose(app.window);
          elapsed = glfwGetTime() - t0)
         splashFrame(app, 0.92f + 0.08f * static_cast<float>(elapsed / kReadySeconds), "Ready");
+}
+
+// The window layout that an earlier version kept beside the program, read while the data folder
+// has none; the library saves it to the data folder from then on.
+static void readOldLayout() {
+    const char* ini = ImGui::GetIO().IniFilename;
+    if (!ini || fileExists(ini)) return;
+    const std::string old = dataFileToRead("", oldDataDir(), "layout.ini");
+    if (!old.empty()) ImGui::LoadIniSettingsFromDisk(old.c_str());
 }
 
 // --- Main loop
@@ -207,6 +222,10 @@ int runApp(int argc, char** argv) {
         std::fprintf(stderr, "%s\n\n%s", cl.error.c_str(), usageText().c_str());
         return kUsageExitStatus;
     }
+    if (cl.help || cl.version) {
+        std::fputs(cl.help ? usageText().c_str() : (versionText() + "\n").c_str(), stdout);
+        return 0;
+    }
     const bool tool = cl.toolMode();
     std::string dataDir;  // where the log and the run marker live; empty for tool runs
     // No box may appear in tool mode: nobody is there to close it.
@@ -244,6 +263,9 @@ int runApp(int argc, char** argv) {
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_MAXIMIZED, tool ? GLFW_FALSE : GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, tool ? GLFW_FALSE : GLFW_TRUE);
+    // The window class is the application id, so the desktop finds the menu entry and its icon.
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, MERVOK_APP_ID);
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "mervok");
     const bool demo = !cl.demoVideo.empty();
     GLFWwindow* window = glfwCreateWindow(demo ? 1920 : 1600, demo ? 1080 : 900, "Mervok Visual Engine",
                                           nullptr, nullptr);
@@ -275,7 +297,10 @@ int runApp(int argc, char** argv) {
     glfwGetWindowContentScale(window, &scaleX, &scaleY);
     app->uiScale = scaleX;
     setupUi(*app, scaleX);
-    if (userFiles) loadSettings(*app);
+    if (userFiles) {
+        loadSettings(*app);
+        readOldLayout();
+    }
     // Tool runs neither read nor write the user's window layout: their pictures and spots must
     // not depend on it.
     if (!userFiles) ImGui::GetIO().IniFilename = nullptr;
@@ -299,7 +324,10 @@ int runApp(int argc, char** argv) {
         return status;
     }
 
-    warmUp(*app, glfwGetTime(), closedUnexpectedly);
+    // Kept as a full path: the show's file is where later saves go, whatever the current folder.
+    std::error_code ec;
+    const std::filesystem::path given = cl.file.empty() ? std::filesystem::path() : std::filesystem::absolute(cl.file, ec);
+    warmUp(*app, glfwGetTime(), ec ? cl.file : given.string(), closedUnexpectedly);
     app->readyTime = glfwGetTime();
     if (cl.software) limitForSoftware(*app);
     mainLoop(*app);

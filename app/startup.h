@@ -24,8 +24,10 @@ int runApp(int argc, char** argv);
 // Opens "autosave.zul.json" of `dataDir`. An autosave that cannot be read is moved aside to
 // "autosave.unreadable.zul.json", so the next autosave does not overwrite the user's last
 // session, and the welcome demo takes its place. True when the autosave was opened.
-// Without a data folder (empty dataDir) nothing is read and the demo opens.
-bool restoreAutosave(App& app, const std::string& dataDir);
+// Without a data folder (empty dataDir) nothing is read and the demo opens. While `dataDir` has
+// no autosave, the one an earlier version left in `oldDir` (when given) is opened instead, and
+// left where it is.
+bool restoreAutosave(App& app, const std::string& dataDir, const std::string& oldDir = "");
 // Saves the show as "autosave.zul.json" of `dataDir`. False with the reason in *err, also when
 // there is no data folder (empty dataDir): then nothing is written anywhere.
 bool writeAutosave(const App& app, const std::string& dataDir, std::string* err);

@@ -139,12 +139,33 @@ static bool canWriteIn(const std::string& dir) {
     return true;
 }
 
+static bool isFolder(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string chooseResourceDir(const std::string& programDir) {
+    if (isFolder(programDir + "assets")) return programDir;
+    const std::string installed = programDir + "../share/mervok-visual-engine/";
+    if (isFolder(installed + "assets")) return installed;
+    return programDir;
+}
+
+std::string resourceDir() {
+    static const std::string dir = chooseResourceDir(exeDir());
+    return dir;
+}
+
 std::string chooseDataDir(const std::string& programDir, const std::string& roamingDir) {
-    std::string portable = programDir + "userdata";
-    if (makeFolders(portable) && canWriteIn(portable)) return portable + "/";
+    // Only the build tree has its assets beside the program; an installed copy (whose folder a
+    // root user could write) must never fill the system's program folder with user data.
+    if (isFolder(programDir + "assets")) {
+        const std::string portable = programDir + "userdata";
+        if (makeFolders(portable) && canWriteIn(portable)) return portable + "/";
+    }
     if (roamingDir.empty()) return {};
     std::string personal = roamingDir + "mervok-visual-engine";
-    if (!makeFolders(personal)) return {};
+    if (!makeFolders(personal) || !canWriteIn(personal)) return {};
     return personal + "/";
 }
 
@@ -177,6 +198,18 @@ std::string appDataDir() {
         gDataDirGiven.empty() ? chooseDataDir(exeDir(), roamingDataDir())
                               : (makeFolders(gDataDirGiven) && canWriteIn(gDataDirGiven) ? gDataDirGiven : "");
     return dir;
+}
+
+std::string oldDataDir() {
+    if (!gDataDirGiven.empty()) return {};
+    const std::string old = exeDir() + "userdata/";
+    return old == appDataDir() ? std::string() : old;
+}
+
+std::string dataFileToRead(const std::string& dataDir, const std::string& oldDir, const std::string& name) {
+    if (!dataDir.empty() && fileExists(dataDir + name)) return dataDir + name;
+    if (!oldDir.empty() && fileExists(oldDir + name)) return oldDir + name;
+    return dataDir.empty() ? std::string() : dataDir + name;
 }
 
 // --- File names

@@ -1,5 +1,5 @@
-// core/paths.h: text conversion, where the program and the user's data live, file names, and
-// replacing a file in one step. All paths are UTF-8.
+// core/paths.h: text conversion, where the program, its assets and the user's data live, file
+// names, and replacing a file in one step. All paths are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +13,33 @@ std::string narrow(const std::u16string& utf16);
 
 // Folder of the running program, ending with "/".
 std::string exeDir();
+// The folder holding the program's "assets/" and "THIRD_PARTY_NOTICES.txt", ending with "/";
+// computed once. Nothing of the install prefix is compiled in: the program looks beside itself.
+std::string resourceDir();
+// The choice behind resourceDir: `programDir` itself when "assets/" sits beside the program (the
+// build tree, or a copy unpacked as one folder), else "<programDir>../share/mervok-visual-engine/"
+// when that holds "assets/" (installed), else `programDir` (missing files are then reported as
+// missing where they are loaded).
+std::string chooseResourceDir(const std::string& programDir);
+
 // The per-user data folder, ending with "/"; computed once and cached.
 std::string appDataDir();
 // Developer runs: makes `dir` (made if needed) the data folder. Only before the first appDataDir().
 void useDataDir(const std::string& dir);
-// The choice behind appDataDir: "<programDir>userdata/" when that folder can be made and written,
-// else "<roamingDir>mervok-visual-engine/" (made if needed), else empty text.
+// The choice behind appDataDir. A program run from its build tree ("assets/" beside it) keeps its
+// data beside itself: "<programDir>userdata/" when that folder can be made and written. Any other
+// copy (an installed one, whoever runs it, root included) never writes beside itself:
+// "<roamingDir>mervok-visual-engine/" (made if needed). Empty text when neither can be had.
 std::string chooseDataDir(const std::string& programDir, const std::string& roamingDir);
 // $XDG_DATA_HOME or ~/.local/share, ending with "/"; empty when neither is known.
 std::string roamingDataDir();
+// Where earlier versions kept the data of this copy: "userdata/" beside the program, when that is
+// not the data folder itself (and no folder was given with useDataDir); else empty.
+std::string oldDataDir();
+// The file to read `name` from: the data folder's when it is there, else the one an earlier
+// version left in `oldDir` when that is there, else the data folder's (empty without a data
+// folder). Files are always written to the data folder.
+std::string dataFileToRead(const std::string& dataDir, const std::string& oldDir, const std::string& name);
 
 // Makes the folder and every missing parent; true when it exists afterwards.
 bool makeFolders(const std::string& dir);

@@ -45,9 +45,9 @@ void loadSettings(App& app) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::string path;
-    // Without a data folder there is no file: only the season decides.
-    if (!dataFile(appDataDir(), kSettingsName, &path, nullptr)) path.clear();
+    // Without a data folder there is no file: only the season decides. A settings file that an
+    // earlier version kept beside the program is read while the data folder has none.
+    const std::string path = dataFileToRead(appDataDir(), oldDataDir(), kSettingsName);
     loadSettingsFrom(app, path, local.tm_mon + 1, local.tm_mday);
 }
 

@@ -49,7 +49,7 @@ GLname Engine::textTexture(Clip& clip) {
         fonts.resize(3);
         for (int i = 0; i < 3; ++i) {
             std::string bytes;
-            if (readFile(exeDir() + "assets/fonts/" + kFontFiles[i], &bytes)) fonts[i].assign(bytes.begin(), bytes.end());
+            if (readFile(resourceDir() + "assets/fonts/" + kFontFiles[i], &bytes)) fonts[i].assign(bytes.begin(), bytes.end());
         }
     }
     const std::vector<unsigned char>& file = fonts[std::clamp(clip.font, 0, 2)];

@@ -52,4 +52,11 @@ bool loadMapping(App& app, const std::string& path, std::string* err) {
     return true;
 }
 
+bool isMappingFile(const std::string& path) {
+    std::string text, why;
+    Json doc;
+    return readFile(path, &text, &why) && parseDocument(text, &doc, &why) && doc.is_object() &&
+           readText(member(doc, "app"), "") == kMappingTag;
+}
+
 }  // namespace zul

@@ -14,5 +14,8 @@ bool saveMapping(const App& app, const std::string& path, std::string* err);
 // history; the deck, the MIDI links, the Art-Net settings and showPath stay. A file that cannot
 // be read or is not a saved mapping changes nothing: false with "This is not a saved mapping".
 bool loadMapping(App& app, const std::string& path, std::string* err);
+// True when the file reads as JSON tagged as a saved mapping: how a file given to the program is
+// told from a show, whatever its name.
+bool isMappingFile(const std::string& path);
 
 }  // namespace zul

@@ -233,7 +233,7 @@ void beginBar(const char* id, float x, float y, float w, float h, float padX, fl
 
 }  // namespace ui
 
-void setupUi(App& app, float scale) { setupUiFrom(app, scale, exeDir() + "assets/fonts/"); }
+void setupUi(App& app, float scale) { setupUiFrom(app, scale, resourceDir() + "assets/fonts/"); }
 
 void setupUiFrom(App&, float scale, const std::string& fontDir) {
     using namespace ui;

@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "engine/engine.h"
 #include "engine/tempo.h"
+#include "files/mapping_file.h"
 #include "files/show_file.h"
 #include "mapping/shape_ops.h"
 #include "ui/common.h"
@@ -205,18 +206,39 @@ bool isShowDrop(const std::string& path) {
     return end == ".json";
 }
 
-void openShowFile(App& app, const std::string& path, const char* importSuffix) {
-    std::string err;
-    if (!loadShow(app, path, &err)) {
-        app.say(err);
-        return;
-    }
+// Opens the show and says so; false with the reason in *err (nothing said).
+static bool openShowQuietly(App& app, const std::string& path, const char* importSuffix, std::string* err) {
+    if (!loadShow(app, path, err)) return false;
     // A Mervok Mapper show is imported and leaves no path: saving it asks for a name.
     if (!app.showPath.empty()) {
         app.say("Opened " + fileStem(path));
     } else {
         app.say("Imported " + fileStem(path) + importSuffix);
     }
+    return true;
+}
+
+void openShowFile(App& app, const std::string& path, const char* importSuffix) {
+    std::string err;
+    if (!openShowQuietly(app, path, importSuffix, &err)) app.say(err);
+}
+
+void loadMappingAndSay(App& app, const std::string& path) {
+    std::string err;
+    app.say(loadMapping(app, path, &err)
+                ? "Loaded the mapping " + fileStem(path) + ". Your clips and effects stay as they were."
+                : err);
+}
+
+void openGivenFile(App& app, const std::string& path) {
+    if (isMappingFile(path)) {
+        loadMappingAndSay(app, path);
+        return;
+    }
+    std::string err;
+    if (openShowQuietly(app, path, " from Mervok Mapper. Save it to keep it.", &err)) return;
+    const size_t slash = path.find_last_of('/');
+    app.say((slash == std::string::npos ? path : path.substr(slash + 1)) + ": " + err);
 }
 
 void saveShowAs(App& app, bool ask) {

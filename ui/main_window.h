@@ -24,6 +24,12 @@ void openShow(App& app);
 // Opens a show file and says what happened: "Opened <stem>", the import message, or the error.
 // `importSuffix` ends the message of an imported mapper show.
 void openShowFile(App& app, const std::string& path, const char* importSuffix);
+// Loads a mapping file into the show and says what happened.
+void loadMappingAndSay(App& app, const std::string& path);
+// The file the program was started with, told apart by content: a mapping file loads into the
+// show; anything else opens as a show (a Mervok Mapper show is imported). A file that cannot be
+// opened leaves the show as it was and says "<file name>: <why>".
+void openGivenFile(App& app, const std::string& path);
 // Loads a video or picture into the selected slot and plays it; nothing without a selected slot.
 void loadIntoSelected(App& app, const std::string& path);
 // The Browser's search test: true when the search text is empty or occurs in `name`, ignoring case.

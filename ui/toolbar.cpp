@@ -122,11 +122,7 @@ static void saveMappingOnly(App& app) {
 
 static void loadMappingFile(App& app) {
     const std::string path = openFileDialog(app.window, {{"Mervok Visual Engine mapping", "*.zulmap"}});
-    if (path.empty()) return;
-    std::string err;
-    app.say(loadMapping(app, path, &err)
-                ? "Loaded the mapping " + fileStem(path) + ". Your clips and effects stay as they were."
-                : err);
+    if (!path.empty()) loadMappingAndSay(app, path);
 }
 
 static void showMenu(App& app) {
@@ -276,7 +272,7 @@ static void aboutPopup() {
     ImGui::PopTextWrapPos();
     if (ImGui::Button("Licences of the parts we build on")) {
         std::string err;
-        if (!openDocument(exeDir() + "THIRD_PARTY_NOTICES.txt", &err) && gApp) gApp->say(err);
+        if (!openDocument(resourceDir() + "THIRD_PARTY_NOTICES.txt", &err) && gApp) gApp->say(err);
     }
     ImGui::EndPopup();
 }

@@ -32,6 +32,7 @@ int runUntilShownThenTerminate(std::string* err) {
     const int status = test::waitProgram(p, 60);
     *err = test::stderrOf(p);
     unlink(p.stderrPath.c_str());
+    unlink(p.stdoutPath.c_str());
     return shown ? status : -2;
 }
 

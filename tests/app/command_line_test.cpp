@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "ui/windows.h"
 #include "tests/support/run_program.h"
 
 namespace zul {
@@ -95,6 +96,69 @@ TEST(CommandLine, MissingOrEmptyValuesAreErrors) {
         {{"--ffmpeg", ""}, "--ffmpeg needs a value"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(parse(args).error, message) << args[0];
+}
+
+// The command line as a desktop program has it: one file, --help, --version; anything else that
+// looks like an option is refused, and so is a second file.
+TEST(CommandLine, FileHelpVersionAndRefusals) {
+    struct Row {
+        std::vector<std::string> args;
+        std::string file, error;
+        bool help = false, version = false;
+    };
+    const std::vector<Row> rows = {
+        {{"show.zul.json"}, "show.zul.json", ""},
+        {{"--software", "/stage/venue.zulmap"}, "/stage/venue.zulmap", ""},
+        {{"--", "-odd name.zul.json"}, "-odd name.zul.json", ""},
+        {{"-"}, "-", ""},
+        {{"--help"}, "", "", true},
+        {{"-h"}, "", "", true},
+        {{"--version"}, "", "", false, true},
+        {{"--verbose"}, "", "Unknown option --verbose"},
+        {{"-x", "show.zul.json"}, "", "Unknown option -x"},
+        {{"a.zul.json", "b.zul.json"}, "", "Only one file can be opened at a time"},
+        {{"a.zul.json", "--", "b.zul.json"}, "", "Only one file can be opened at a time"},
+        {{"--selftest", "out", "--script", "s.json", "show.zul.json"}, "show.zul.json", ""},
+        {{"--render", "s.zul.json", "o.png", "extra.zul.json"}, "",
+         "extra.zul.json: a file is opened by the editor, or by --selftest DIR --script FILE"},
+    };
+    for (const Row& r : rows) {
+        const CommandLine cl = parse(r.args);
+        const std::string what = r.args[0] + (r.args.size() > 1 ? " " + r.args[1] : "");
+        EXPECT_EQ(cl.error, r.error) << what;
+        if (r.error.empty()) {
+            EXPECT_EQ(cl.file, r.file) << what;
+        }
+        EXPECT_EQ(cl.help, r.help) << what;
+        EXPECT_EQ(cl.version, r.version) << what;
+    }
+}
+
+// --help and --version answer on standard output with status 0, without a window (the display
+// cannot be reached); a command line that cannot be used gets the usage on standard error and 2.
+TEST(CommandLine, TheProgramAnswersHelpVersionAndRefusals) {
+    struct Row {
+        std::vector<std::string> args;
+        int status;
+        std::string out, errHas;
+    };
+    const std::vector<Row> rows = {
+        {{"--help"}, 0, usageText(), ""},
+        {{"--version"}, 0, "Mervok Visual Engine " + std::string(ui::kVersion) + "\n", ""},
+        {{"--frobnicate"}, kUsageExitStatus, "", "Unknown option --frobnicate"},
+        {{"one.zul.json", "two.zul.json"}, kUsageExitStatus, "", "Only one file can be opened at a time"},
+    };
+    for (const Row& r : rows) {
+        const test::Finished run = test::runProgramAt(MERVOK_PROGRAM, r.args, {"DISPLAY=:9999"}, 20);
+        EXPECT_EQ(run.status, r.status) << r.args[0];
+        EXPECT_EQ(run.out, r.out) << r.args[0];
+        if (r.status == 0) {
+            EXPECT_EQ(run.err, "") << r.args[0];
+        }
+        if (r.status != 0) {
+            EXPECT_NE(run.err.find(r.errHas + "\n\nUsage: mervok"), std::string::npos) << run.err;
+        }
+    }
 }
 
 // A command line that cannot be used prints the usage and exits with 2 before the window system

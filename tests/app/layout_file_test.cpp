@@ -48,6 +48,7 @@ int runUntilLayout(const std::string& layoutPath, const std::string& text, bool 
     const int status = test::waitProgram(p, 60);
     *err = test::stderrOf(p);
     unlink(p.stderrPath.c_str());
+    unlink(p.stdoutPath.c_str());
     return shown ? status : -2;
 }
 

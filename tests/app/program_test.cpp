@@ -35,6 +35,7 @@ TEST(Program, ShowsItsWindowAndEndsCleanlyOnSigterm) {
     kill(p.pid, SIGTERM);
     EXPECT_EQ(test::waitProgram(p, 5), 0) << test::stderrOf(p);
     unlink(p.stderrPath.c_str());
+    unlink(p.stdoutPath.c_str());
 }
 
 TEST(Program, ToolModeWithoutOpenGl33PrintsTheMessageAndExits1) {

@@ -65,6 +65,31 @@ TEST(Startup, HostileAutosaveIsNotOpened) {
     EXPECT_EQ(fifoDir.entries(), std::vector<std::string>{"autosave.zul.json"});
 }
 
+// An autosave that an earlier version left beside the program opens while the data folder has
+// none; an unreadable one there is left where it is. The data folder's own comes first.
+TEST(Startup, OldPlaceAutosaveIsStillOpened) {
+    test::TempDir data, old;
+    const std::string show = std::string(MERVOK_SOURCE_DIR) + "/tests/files/fixtures/projection_show.zul.json";
+    std::filesystem::copy_file(show, old.path / "autosave.zul.json");
+    App app;
+    EXPECT_TRUE(restoreAutosave(app, data.str(), old.str()));
+    EXPECT_EQ(app.engine.comp.name, "Projection check");
+    EXPECT_TRUE(app.showPath.empty());
+
+    data.write("autosave.zul.json", "{ this is not a show");
+    App second;
+    EXPECT_FALSE(restoreAutosave(second, data.str(), old.str()));
+    EXPECT_NE(second.engine.comp.name, "Projection check");
+    EXPECT_EQ(data.entries(), std::vector<std::string>{"autosave.unreadable.zul.json"});
+
+    test::TempDir empty, broken;
+    broken.write("autosave.zul.json", "{ broken");
+    App third;
+    EXPECT_FALSE(restoreAutosave(third, empty.str(), broken.str()));
+    EXPECT_EQ(broken.entries(), std::vector<std::string>{"autosave.zul.json"});
+    EXPECT_TRUE(std::filesystem::is_empty(empty.path));
+}
+
 TEST(Startup, MissingAutosaveCreatesNothing) {
     test::TempDir dir;
     App app;

@@ -66,21 +66,66 @@ TEST(Paths, InvalidTextBecomesReplacementCharacters) {
     EXPECT_EQ(narrow(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // a lone surrogate
 }
 
-TEST(Paths, PortableFolderWhenWritableElsePerUserFolder) {
-    test::TempDir program, roaming;
-    EXPECT_EQ(chooseDataDir(program.str(), roaming.str()), program.str() + "userdata/");
-    EXPECT_TRUE(std::filesystem::is_directory(program.path / "userdata"));
-
-    // A program folder where "userdata" cannot be made (a file is in the way) uses the per-user folder.
-    test::TempDir blocked;
-    blocked.write("userdata", "not a folder");
-    EXPECT_EQ(chooseDataDir(blocked.str(), roaming.str()), roaming.str() + "mervok-visual-engine/");
-    EXPECT_TRUE(std::filesystem::is_directory(roaming.path / "mervok-visual-engine"));
-
-    // Neither: no data folder at all.
-    EXPECT_EQ(chooseDataDir(blocked.str(), ""), "");
+// Where the user's data goes: beside the program only in its build tree ("assets/" beside it);
+// any other copy uses the per-user folder, even where it could write beside itself (this test
+// runs as root, as a root user runs an installed copy).
+TEST(Paths, DataFolderChoice) {
+    struct Row {
+        const char* what;
+        bool assetsBeside, userdataBlocked, roaming, roamingBlocked;
+        const char* expected;  // "portable", "personal" or ""
+    };
+    const Row rows[] = {
+        {"build tree", true, false, true, false, "portable"},
+        {"installed copy run by a user or root", false, false, true, false, "personal"},
+        {"build tree whose userdata cannot be made", true, true, true, false, "personal"},
+        {"installed copy without a home", false, false, false, false, ""},
+        {"no writable folder at all", true, true, true, true, ""},
+    };
+    for (const Row& r : rows) {
+        test::TempDir program, home;
+        if (r.assetsBeside) std::filesystem::create_directory(program.path / "assets");
+        if (r.userdataBlocked) program.write("userdata", "not a folder");
+        if (r.roamingBlocked) home.write("mervok-visual-engine", "not a folder");
+        const std::string got = chooseDataDir(program.str(), r.roaming ? home.str() : "");
+        const std::string expected = std::string(r.expected) == "portable"   ? program.str() + "userdata/"
+                                     : std::string(r.expected) == "personal" ? home.str() + "mervok-visual-engine/"
+                                                                             : "";
+        EXPECT_EQ(got, expected) << r.what;
+        EXPECT_EQ(std::filesystem::exists(program.path / "userdata"), r.assetsBeside || r.userdataBlocked) << r.what;
+        if (!got.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(got)) << r.what;
+        }
+    }
     // A program folder on a read-only file system.
+    test::TempDir roaming;
     EXPECT_EQ(chooseDataDir("/proc/", roaming.str()), roaming.str() + "mervok-visual-engine/");
+}
+
+// The assets beside the program (build tree) or in ../share/mervok-visual-engine/ (installed).
+TEST(Paths, ResourceFolderChoice) {
+    test::TempDir tree;
+    const std::string bin = tree.str() + "bin/";
+    std::filesystem::create_directories(bin);
+    EXPECT_EQ(chooseResourceDir(bin), bin) << "nothing found: beside the program";
+    std::filesystem::create_directories(tree.path / "share/mervok-visual-engine/assets");
+    EXPECT_EQ(chooseResourceDir(bin), bin + "../share/mervok-visual-engine/");
+    std::filesystem::create_directories(tree.path / "bin/assets");
+    EXPECT_EQ(chooseResourceDir(bin), bin) << "a build tree's own assets come first";
+}
+
+// Files an earlier version kept beside the program are read while the data folder has none.
+TEST(Paths, OldDataFilesAreStillRead) {
+    test::TempDir data, old;
+    old.write("settings.json", "{}");
+    old.write("autosave.zul.json", "{}");
+    data.write("autosave.zul.json", "{}");
+    EXPECT_EQ(dataFileToRead(data.str(), old.str(), "settings.json"), old.str() + "settings.json");
+    EXPECT_EQ(dataFileToRead(data.str(), old.str(), "autosave.zul.json"), data.str() + "autosave.zul.json");
+    EXPECT_EQ(dataFileToRead(data.str(), old.str(), "layout.ini"), data.str() + "layout.ini");
+    EXPECT_EQ(dataFileToRead(data.str(), "", "settings.json"), data.str() + "settings.json");
+    EXPECT_EQ(dataFileToRead("", old.str(), "settings.json"), old.str() + "settings.json");
+    EXPECT_EQ(dataFileToRead("", old.str(), "layout.ini"), "");
 }
 
 // HOME naming a file (and no XDG_DATA_HOME) with "userdata" blocked leaves no data folder, and a

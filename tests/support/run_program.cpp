@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,29 +22,40 @@ extern char** environ;
 
 namespace zul::test {
 
-Process startProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+Process startProgram(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                     const std::string& program) {
     Process p;
-    char path[] = "/tmp/mervok-stderr-XXXXXX";
-    int fd = mkstemp(path);
-    p.stderrPath = path;
-    std::vector<std::string> argStore = {MERVOK_PROGRAM};
+    char errPath[] = "/tmp/mervok-stderr-XXXXXX";
+    char outPath[] = "/tmp/mervok-stdout-XXXXXX";
+    const int errFd = mkstemp(errPath), outFd = mkstemp(outPath);
+    p.stderrPath = errPath;
+    p.stdoutPath = outPath;
+    std::vector<std::string> argStore = {program};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : argStore) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // A given entry replaces the test's own: the program would read the first of two.
+    auto given = [&env](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    };
     std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        if (!given(*e)) envStore.emplace_back(*e);
     envStore.insert(envStore.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (std::string& e : envStore) envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (posix_spawn(&p.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) p.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    close(fd);
+    close(errFd);
+    close(outFd);
     return p;
 }
 
@@ -65,29 +77,39 @@ int waitProgram(Process& p, double seconds) {
     return -1;
 }
 
-std::string stderrOf(const Process& p) {
-    std::ifstream in(p.stderrPath);
+static std::string fileText(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream all;
     all << in.rdbuf();
     return all.str();
 }
 
-int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
-               std::string* stderrText) {
+std::string stderrOf(const Process& p) { return fileText(p.stderrPath); }
+std::string stdoutOf(const Process& p) { return fileText(p.stdoutPath); }
+
+Finished runProgramAt(const std::string& program, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env, double seconds) {
     // Under a loaded Xvfb, opening the display now and then fails at the first try: that run says
     // so and is tried again; every other outcome is the program's own.
-    int status = -1;
-    std::string text;
+    Finished run;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        Process p = startProgram(args, env);
-        status = waitProgram(p, seconds);
-        text = stderrOf(p);
+        Process p = startProgram(args, env, program);
+        run.status = waitProgram(p, seconds);
+        run.err = stderrOf(p);
+        run.out = stdoutOf(p);
         unlink(p.stderrPath.c_str());
-        if (text.find("could not start its window system") == std::string::npos) break;
+        unlink(p.stdoutPath.c_str());
+        if (run.err.find("could not start its window system") == std::string::npos) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    if (stderrText) *stderrText = text;
-    return status;
+    return run;
+}
+
+int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& env, double seconds,
+               std::string* stderrText) {
+    const Finished run = runProgramAt(MERVOK_PROGRAM, args, env, seconds);
+    if (stderrText) *stderrText = run.err;
+    return run.status;
 }
 
 // The process that made the window, from the _NET_WM_PID property its toolkit sets; 0 unknown.
