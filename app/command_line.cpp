@@ -33,7 +33,7 @@ const PairOption kPairs[] = {
     {"--render", &CommandLine::renderShow, &CommandLine::renderOut},
 };
 const char* const kRenderOptions[] = {"--time", "--screen", "--size"};
-const char* const kFlags[] = {"--software", "--audio", "--help", "-h", "--version"};
+const char* const kFlags[] = {"--software", "--audio", "--help", "-h", "--version", "--full-quality", "--profile"};
 
 bool isOption(const std::string& a) {
     auto named = [&a](const char* name) { return a == name; };
@@ -127,8 +127,19 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             cl.error = "Unknown option " + a;
             continue;
         }
-        if (a == "--software" || a == "--audio") {
-            (a == "--software" ? cl.software : cl.audio) = true;
+        if (a == "--software" || a == "--audio" || a == "--full-quality") {
+            (a == "--software" ? cl.software : a == "--audio" ? cl.audio : cl.fullQuality) = true;
+            continue;
+        }
+        if (a == "--profile") {
+            if (!values(i, 3)) continue;
+            if (!parseSeconds(args[i + 2], 3600, &cl.profileSeconds) || cl.profileSeconds <= 0) {
+                cl.error = "--profile needs a number of seconds above 0 and up to 3600, such as 10";
+                continue;
+            }
+            cl.profileShow = args[i + 1];
+            cl.profileOut = args[i + 3];
+            i += 3;
             continue;
         }
         if (a == "--help" || a == "-h" || a == "--version") {
@@ -181,6 +192,8 @@ std::string usageText() {
            "  --convert IN OUT                           read a show file and write it again\n"
            "  --render SHOW OUT.png [--time SECONDS] [--screen N] [--size WxH] [--audio]\n"
            "                                             draw a show's picture at a time (default 2)\n"
+           "  --full-quality                             generators at full size; Automatic never lowers it\n"
+           "  --profile SHOW SECONDS OUT.json            play a show headless and write its frame and pass times\n"
            "  --demo-video OUT [--ffmpeg PROGRAM] [--encoder NAME]\n"
            "  --video FILE, --photo FILE, --mapper FILE, --review FILE   inputs of the developer modes\n";
 }

@@ -35,6 +35,11 @@ struct CommandLine {
     int renderWidth = 0, renderHeight = 0;
     // --render and --selftest listen to the system sound, as the editor does, instead of silence.
     bool audio = false;
+    // Generators always at full size and Automatic never steps: runs that compare exact pictures.
+    bool fullQuality = false;
+    // --profile SHOW SECONDS OUT.json: plays a show headless for that long and writes its timings.
+    std::string profileShow, profileOut;
+    double profileSeconds = 0;
     // Why the arguments cannot be used ("--convert needs 2 values"); empty when they can. The
     // program then prints it with usageText() on standard error and exits with kUsageExitStatus.
     std::string error;
@@ -42,7 +47,7 @@ struct CommandLine {
     // The editor window hidden, no settings read, no splash, no software restart.
     bool toolMode() const {
         return !selftest.empty() || !shots.empty() || !demoVideo.empty() || !importIn.empty() ||
-               !convertIn.empty() || !renderShow.empty();
+               !convertIn.empty() || !renderShow.empty() || !profileShow.empty();
     }
 };
 

@@ -41,15 +41,40 @@ void pollEvents(GLFWwindow* window) {
     if (gCloseRequested) glfwSetWindowShouldClose(window, GLFW_TRUE);
 }
 
+static double since(double t0) { return glfwGetTime() - t0; }
+
 void beginFrame(App& app, LoopState& state) {
     GLFWwindow* window = app.window;
     pollEvents(window);
     const double now = state.step > 0 ? state.last + state.step : glfwGetTime();
     const double dt = state.step > 0 ? state.step : now - state.last;
-    app.engine.update(dt);
+    // Automatic render scale and the Performance window follow how long frames really take, also
+    // in a steady-clock run.
+    const double wall = glfwGetTime();
+    Engine& engine = app.engine;
+    FrameProfile& profile = engine.profile;
+    profile.on = app.showPerformance || state.profiling;
+    if (state.lastWall > 0) {
+        noteFrameTime(engine.quality, engine.comp.renderScale, wall - state.lastWall, engine.comp.width,
+                      engine.comp.height);
+        noteFrameSample(profile, wall, wall - state.lastWall);
+    }
+    state.lastWall = wall;
+    if (profile.on) nextProfileFrame(profile);
+    profile.steps.clear();
+    // The interface is drawn after the Performance window has shown the list: it joins the next.
+    noteStep(profile, "interface (last frame)", state.interfaceSeconds);
+    double t0 = glfwGetTime();
+    engine.update(dt);
     frameWork(app, dt);
-    app.engine.render();
+    noteStep(profile, "update and video upload", since(t0));
+    t0 = glfwGetTime();
+    engine.render();
+    noteStep(profile, "render (CPU side)", since(t0));
+    t0 = glfwGetTime();
     artNetStep(app);
+    noteStep(profile, "Art-Net", since(t0));
+    t0 = glfwGetTime();
     app.outputs.sync(window);
     // With outputs open their vertical sync paces the loop; the editor must not wait twice.
     const int wanted = app.outputs.openCount() == 0 ? 1 : 0;
@@ -57,7 +82,10 @@ void beginFrame(App& app, LoopState& state) {
         glfwSwapInterval(wanted);
         state.swapInterval = wanted;
     }
-    app.outputs.present(window, app.engine.sources(), app.editScreen, app.editSlice, app.selectedPoints);
+    if (profile.on && app.outputs.openCount() > 0) beginPass(profile, "output windows", "output windows");
+    app.outputs.present(window, engine.sources(), app.editScreen, app.editSlice, app.selectedPoints);
+    endPass(profile);
+    noteStep(profile, "outputs", since(t0));
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
     // The back end measures the wall clock; a steady run keeps double clicks and hover delays
@@ -68,12 +96,17 @@ void beginFrame(App& app, LoopState& state) {
 
 void endFrame(App& app, LoopState& state) {
     const double now = state.last;
+    FrameProfile& profile = app.engine.profile;
+    double t0 = glfwGetTime();
     ImGui::NewFrame();
     drawUi(app);
     const double sinceReady = now - app.readyTime;
     if (app.readyTime >= 0 && sinceReady < kSplashFadeSeconds)
         drawSplash(app, 1, "Ready", 1 - static_cast<float>(sinceReady / kSplashFadeSeconds));
+    if (profile.on) beginPass(profile, "interface", "interface");
     presentUi(app.window, state.uiTarget);
+    endPass(profile);
+    state.interfaceSeconds = since(t0);
     if (state.autosave && now - state.lastAutosave > kAutosaveSeconds) {
         std::string err;
         if (writeAutosave(app, appDataDir(), &err)) {

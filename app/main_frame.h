@@ -16,6 +16,9 @@ struct LoopState {
                                // engine's and the interface's); 0: the wall clock
     bool autosave = true;      // tool runs never write the user's autosave
     bool saveFailureTold = false;  // a failed autosave is told once a run
+    double lastWall = 0;       // wall-clock seconds at the previous frame, 0 before the first
+    bool profiling = false;    // GPU pass times are measured whatever the Performance window does
+    double interfaceSeconds = 0;  // CPU time of the last frame's interface, listed with the next frame's steps
     Target* uiTarget = nullptr;  // when set, the editor is drawn into it instead of the window
 };
 

@@ -8,6 +8,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <stb_image.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -59,6 +60,11 @@ static void splashFrame(App& app, float progress, const char* label) {
 
 // --- Start-up
 
+static std::string glRenderer() {
+    const GLubyte* text = glGetString(GL_RENDERER);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
 static GLname loadMark() {
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load((resourceDir() + "assets/mark.png").c_str(), &w, &h, &n, 4);
@@ -102,13 +108,22 @@ void tellSaveFailure(App& app, const std::string& why) {
     std::fprintf(stderr, "%s\n", why.c_str());
 }
 
-void limitForSoftware(App& app) {
-    Composition& comp = app.engine.comp;
-    if (static_cast<long>(comp.width) * comp.height > 1280L * 720) {
-        comp.width = 1280;
-        comp.height = 720;
-    }
-    app.say(kSoftwareDrawingMessage);
+bool softwareRenderer(const std::string& renderer) {
+    std::string lower;
+    for (char c : renderer) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+void startQuality(App& app, const std::string& renderer, bool fullQualityRun, bool tell) {
+    RenderScale& q = app.engine.quality;
+    const bool full = fullQualityRun || app.fullQuality;
+    q.adaptive = !full;
+    q.forceFull = fullQualityRun;
+    q.software = !full && softwareRenderer(renderer);
+    resetRenderScale(q, app.engine.comp.width, app.engine.comp.height);
+    if (q.software && tell) app.say(kSoftwareDrawingMessage);
 }
 
 // Warm-up behind the splash: shader programs and thumbnails in slices of 25 ms.
@@ -318,6 +333,10 @@ int runApp(int argc, char** argv) {
 
     if (tool) {
         if (closedUnexpectedly) app->say(unexpectedCloseMessage(std::string(), logPath()));
+        // A script or a profile takes the decisions of a real start; the other tools draw exact,
+        // full-size pictures.
+        const bool offline = cl.script.empty() && cl.profileShow.empty();
+        startQuality(*app, glRenderer(), cl.fullQuality || offline, false);
         const int status = runTool(*app, cl);
         shutdown(app, false);
         endLoggedRun(dataDir);
@@ -329,7 +348,7 @@ int runApp(int argc, char** argv) {
     const std::filesystem::path given = cl.file.empty() ? std::filesystem::path() : std::filesystem::absolute(cl.file, ec);
     warmUp(*app, glfwGetTime(), ec ? cl.file : given.string(), closedUnexpectedly);
     app->readyTime = glfwGetTime();
-    if (cl.software) limitForSoftware(*app);
+    startQuality(*app, glRenderer(), cl.fullQuality, true);
     mainLoop(*app);
     shutdown(app, true);
     endLoggedRun(dataDir);

@@ -35,8 +35,14 @@ bool writeAutosave(const App& app, const std::string& dataDir, std::string* err)
 // Tells the user that a save failed: in the status line and on standard error.
 void tellSaveFailure(App& app, const std::string& why);
 
-// Software drawing keeps the composition at most 1280 x 720 and tells the user why it is slow.
-void limitForSoftware(App& app);
+// A renderer that draws on the processor (Mesa's llvmpipe, softpipe, swrast and the like), by the
+// name the driver gives.
+bool softwareRenderer(const std::string& renderer);
+// Sets how many pixels the generators draw for this run: on a software renderer the software mode
+// (generators within 1280 x 720, told in the status line when `tell`), Automatic stepping to hold
+// the frame rate, unless the user's full-quality setting or `fullQualityRun` (--full-quality and
+// offline pictures) asks for full size. The show's own size is never changed.
+void startQuality(App& app, const std::string& renderer, bool fullQualityRun, bool tell);
 
 // The local time as "HH:MM".
 std::string localClock();

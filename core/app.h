@@ -79,6 +79,10 @@ struct App {
     uint8_t artNetColumn = 0;
     bool oscAllInterfaces = false;  // listen beyond 127.0.0.1; the user's setting, never the show's
     double oscSentAt = -10;         // engine time of the last state sent
+    // On a software renderer: generators at full size anyway, and Automatic never lowers them;
+    // the user's setting.
+    bool fullQuality = false;
+    bool showPerformance = false;  // the Performance window is open
     bool linkOn = false;            // tempo shared over the network; the user's setting
     float linkBpm = 0;              // the tempo last taken from or given to the session
     double artNetSentAt = 0;

@@ -147,6 +147,7 @@ struct Composition {
     std::vector<FxSlot> effects;
     float bpm = 120;  // 20..300
     float videoVolume = 1;
+    int renderScale = 0;  // the generators' size: 0 Automatic, 1 Full, 2 3/4, 3 Half, 4 a third
     ArtNetSettings artnet;
     OscSettings osc;
 };

@@ -29,12 +29,14 @@ void loadSettingsFrom(App& app, const std::string& path, int month, int day) {
     app.easy = flag("easy", true);
     app.oscAllInterfaces = flag("oscAllInterfaces", false);
     app.linkOn = flag("link", false);
+    app.fullQuality = flag("fullQuality", false);
     // Outside the season the look is always off, whatever the file says.
     if (season) app.christmas = flag("christmas", true);
 }
 
 bool saveSettingsTo(const App& app, const std::string& path, std::string* err) {
-    nlohmann::json doc = {{"christmas", app.christmas}, {"easy", app.easy}, {"link", app.linkOn},
+    nlohmann::json doc = {{"christmas", app.christmas}, {"easy", app.easy}, {"fullQuality", app.fullQuality},
+                           {"link", app.linkOn},
                            {"oscAllInterfaces", app.oscAllInterfaces}};
     return replaceFile(path, doc.dump(1), err);
 }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/clip_source.h"
 #include "engine/engine.h"
+#include "engine/generators.h"
 #include "engine/gl.h"
 #include "media/video_player.h"
 
@@ -66,10 +68,26 @@ void Engine::drawMedia(Clip& clip, int w, int h) {
     drawQuad();
 }
 
+// What the Performance window calls a clip's pass.
+static std::string passName(const Engine& e, const Clip& clip) {
+    std::string what = clip.name;
+    if (clip.kind == KindGenerator || (clip.kind == KindText && clip.fill)) {
+        const int g = shownGenerator(e, clip);
+        if (g >= 0 && g < kGeneratorCount) what = kEffects[g].name;
+    }
+    return e.passOwner + ": " + (what.empty() ? "clip" : what);
+}
+
 Target* Engine::renderClip(Clip& clip, Target* target, Target* spare) {
+    if (profile.on) beginPass(profile, "clip", passName(*this, clip));
     target->bind();
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // A generator's quad writes every pixel (blending is off), so only a clip that may leave some
+    // untouched is cleared first.
+    const bool generated = clip.kind == KindGenerator || (clip.kind == KindText && clip.fill);
+    if (!generated || !generator(shownGenerator(*this, clip))) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     if (clip.kind == KindText && clip.fill) {
         // The letters cut a live generator out: without letters the generator shows whole.
         const GLname letters = textTexture(clip);
@@ -95,6 +113,7 @@ Target* Engine::renderClip(Clip& clip, Target* target, Target* spare) {
     } else {
         drawSource(clip, target->w, target->h);
     }
+    endPass(profile);
     return runChain(clip.effects, target, spare);
 }
 

@@ -3,7 +3,10 @@
 // effects, the console tint and the test pattern; and what the outputs draw from. Main thread, the
 // editor's context current.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "engine/composite_glsl.h"
 #include "engine/engine.h"
 #include "engine/generators.h"
 #include "engine/gl.h"
@@ -18,6 +21,105 @@ static Clip* clipAt(Layer& layer, int column) {
     return c.kind == KindEmpty ? nullptr : &c;
 }
 
+// Clips the render scale applies to: generators and letters cut out of one. Pictures and videos
+// keep their own detail.
+static bool drawnAtScale(const Clip* c) {
+    return !c || c->kind == KindGenerator || (c->kind == KindText && c->fill);
+}
+
+// The one-pass composite program for n layers (1..kCompositeLayers): uL0.. sampled in order.
+static std::string compositeShader(int n) {
+    std::string src = kCompositeHead;
+    for (int i = 0; i < n; ++i) src += "uniform sampler2D uL" + std::to_string(i) + ";\n";
+    src += "void main() {\n    vec3 c = uHasBase != 0 ? texture(uBase, vTex).rgb : vec3(0.0);\n";
+    for (int i = 0; i < n; ++i)
+        src += "    c = blendLayer(c, texture(uL" + std::to_string(i) + ", vTex), " + std::to_string(i) + ");\n";
+    src += "    fragColor = vec4(c, 1.0);\n}\n";
+    return src;
+}
+
+Program* Engine::compositeProgram(int n) {
+    if (n < 1 || n > kCompositeLayers) return nullptr;
+    Program& p = compositePrograms[n - 1];
+    if (!p.id && !compositeTried[n - 1]) {
+        compositeTried[n - 1] = true;
+        std::string log;
+        if (!buildProgram(p, kQuadVertexShader, compositeShader(n), &log)) {
+            ++buildFailures;
+            buildErrors += "composite " + std::to_string(n) + ": " + log.substr(0, kBuildLogChars) + "\n";
+        }
+    }
+    return p.id ? &p : nullptr;
+}
+
+// Blends the layers' pictures over opaque black into `acc`, kCompositeLayers at a time (a later
+// draw reads the accumulation so far from `spare`'s swap). Falls back to a pass per layer when a
+// program is missing or onePass is off. Returns the target holding the result.
+Target* Engine::compositeLayers(const std::vector<LayerPicture>& pics, Target* acc, Target* spare) {
+    glDisable(GL_BLEND);
+    if (pics.empty()) {
+        acc->bind();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return acc;
+    }
+    bool based = false;
+    for (size_t first = 0; first < pics.size();) {
+        const int n = static_cast<int>(std::min<size_t>(pics.size() - first, onePass ? kCompositeLayers : 1));
+        Program* p = onePass ? compositeProgram(n) : nullptr;
+        if (!p) {  // the pass per layer: reads the accumulation and writes the next
+            if (!based) {
+                acc->bind();
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+                based = true;
+            }
+            const LayerPicture& l = pics[first];
+            spare->bind();
+            if (profile.on) beginPass(profile, "layer", l.name + " (blend)");
+            Program& b = blendProgram;
+            glUseProgram(b.id);
+            glUniform1i(b.u("uBase"), 0);
+            glUniform1i(b.u("uLayer"), 1);
+            glUniform1f(b.u("uOpacity"), l.opacity);
+            glUniform1i(b.u("uMode"), l.mode);
+            bindTexture(0, acc->tex);
+            bindTexture(1, l.tex);
+            drawQuad();
+            endPass(profile);
+            std::swap(acc, spare);
+            ++first;
+            continue;
+        }
+        Target* into = based ? spare : acc;
+        into->bind();
+        if (profile.on) beginPass(profile, "composition", "blend of " + std::to_string(n) + " layers");
+        glUseProgram(p->id);
+        glUniform1i(p->u("uHasBase"), based ? 1 : 0);
+        glUniform1i(p->u("uBase"), 0);
+        bindTexture(0, based ? acc->tex : blank);
+        int modes[kCompositeLayers] = {};
+        float opacity[kCompositeLayers] = {};
+        for (int i = 0; i < n; ++i) {
+            const LayerPicture& l = pics[first + i];
+            modes[i] = l.mode;
+            opacity[i] = l.opacity;
+            glUniform1i(p->u("uL" + std::to_string(i)), i + 1);
+            bindTexture(i + 1, l.tex);
+        }
+        glUniform1iv(p->u("uMode"), n, modes);
+        glUniform1fv(p->u("uOpacity"), n, opacity);
+        drawQuad();
+        endPass(profile);
+        for (int i = n; i >= 1; --i) bindTexture(i, 0);
+        glActiveTexture(GL_TEXTURE0);
+        if (based) std::swap(acc, spare);
+        based = true;
+        first += n;
+    }
+    return acc;
+}
+
 void Engine::render() {
     glDisable(GL_BLEND);
     drawMissingThumbs(2);
@@ -25,18 +127,24 @@ void Engine::render() {
     const int W = std::clamp(comp.width, 64, 8192), H = std::clamp(comp.height, 64, 8192);
     for (Target& t : accum) t.ensure(W, H);
     for (Target& t : clipTargets) t.ensure(W, H);
+    applyRenderScale(quality, comp.renderScale, W, H);
+    const int sw = std::max(1, static_cast<int>(std::lround(W * quality.factor)));
+    const int sh = std::max(1, static_cast<int>(std::lround(H * quality.factor)));
+    if (quality.factor < 1) {
+        for (Target& t : scaledTargets) t.ensure(sw, sh);
+    } else {
+        for (Target& t : scaledTargets) t.release();
+    }
     if (!blank) {
         const uint8_t none[4] = {0, 0, 0, 0};
         blank = makeTexture(1, 1, none, false);
     }
-    Target* acc = &accum[0];
-    Target* spare = &accum[1];
-    acc->bind();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     layerNeeded.resize(comp.layers.size(), false);
+    for (size_t k = comp.layers.size(); k < layerPairs.size(); ++k)
+        for (Target& t : layerPairs[k]) t.release();
+    layerPairs.resize(comp.layers.size());
 
-    Target *C = &clipTargets[0], *D = &clipTargets[1], *E = &clipTargets[2], *F = &clipTargets[3];
+    std::vector<LayerPicture> pics;
     for (int k = 0; k < static_cast<int>(comp.layers.size()); ++k) {
         Layer& layer = comp.layers[k];
         const bool needed = layerNeeded[k];
@@ -57,6 +165,15 @@ void Engine::render() {
             }
             continue;
         }
+        // A layer whose clips are all generators draws at the render scale; the composite samples
+        // its smaller picture with linear filtering. Each layer keeps its own pair of targets, so
+        // every picture is still there when the one-pass composite reads them all.
+        const bool small = quality.factor < 1 && drawnAtScale(now) && drawnAtScale(old);
+        auto& scratch = small ? scaledTargets : clipTargets;
+        std::array<Target, 2>& pair = layerPairs[k];
+        for (Target& t : pair) t.ensure(small ? sw : W, small ? sh : H);
+        Target *C = &pair[0], *D = &pair[1], *E = &scratch[2], *F = &scratch[3];
+        passOwner = layer.name;
         layerAspect = layer.aspect;
         Target* fresh = now ? renderClip(*now, C, D) : nullptr;
         Target* picture = fresh;
@@ -64,6 +181,7 @@ void Engine::render() {
             Target* faded = renderClip(*old, E, F);
             Target* into = fresh == C ? D : C;
             into->bind();
+            if (profile.on) beginPass(profile, "layer", layer.name + " (transition)");
             Program& p = mixProgram;
             glUseProgram(p.id);
             glUniform1i(p.u("uNew"), 0);
@@ -72,29 +190,21 @@ void Engine::render() {
             bindTexture(0, fresh ? fresh->tex : blank);
             bindTexture(1, faded->tex);
             drawQuad();
+            endPass(profile);
             bindTexture(1, 0);
             glActiveTexture(GL_TEXTURE0);
             picture = into;
         }
         layerAspect = 0;
         Target* L = runChain(layer.effects, picture, picture == C ? D : C);
-        if (needed) copyTarget(*L, *layer.target, false);
+        if (needed) copyTarget(*L, *layer.target, L->w != layer.target->w || L->h != layer.target->h);
         if (!layer.inComp) continue;
-        spare->bind();
-        Program& p = blendProgram;
-        glUseProgram(p.id);
-        glUniform1i(p.u("uBase"), 0);
-        glUniform1i(p.u("uLayer"), 1);
-        glUniform1f(p.u("uOpacity"), v);
-        glUniform1i(p.u("uMode"), layer.blend);
-        bindTexture(0, acc->tex);
-        bindTexture(1, L->tex);
-        drawQuad();
-        bindTexture(1, 0);
-        glActiveTexture(GL_TEXTURE0);
-        std::swap(acc, spare);
+        pics.push_back({L->tex, layer.blend, v, layer.name});
     }
 
+    Target* acc = compositeLayers(pics, &accum[0], &accum[1]);
+    Target* spare = acc == &accum[0] ? &accum[1] : &accum[0];
+    passOwner = "Composition";
     output = runChain(comp.effects, acc, spare);
     if (consoleTint.on) {
         Target* into = output == &accum[0] ? &accum[1] : &accum[0];

@@ -45,6 +45,7 @@ Target* Engine::runChain(std::vector<FxSlot>& chain, Target* in, Target* spare) 
         // Before any binding: making a target binds its framebuffer and its texture.
         Target* prev = def.prev ? &ownPrev(slot, in->w, in->h) : nullptr;
         spare->bind();
+        if (profile.on) beginPass(profile, "effect", def.name + " on " + passOwner);
         glUseProgram(prog->id);
         if (prev) {
             glActiveTexture(GL_TEXTURE1);
@@ -67,6 +68,7 @@ Target* Engine::runChain(std::vector<FxSlot>& chain, Target* in, Target* spare) 
         glUniform1fv(prog->u("uP"), kFxMaxParams, p);
         drawQuad();
         if (prev) copyTarget(*spare, *prev, false);
+        endPass(profile);
         std::swap(in, spare);
     }
     return in;

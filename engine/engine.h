@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/model.h"
+#include "engine/frame_profile.h"
 #include "engine/gl_objects.h"
+#include "engine/render_scale.h"
 #include "media/audio_input.h"
 
 namespace zul {
@@ -37,6 +39,14 @@ struct Sources {
 // Copies playSpeed, fit, loop, in, out, beatsLen, jumpBeats, flips, rotate, crop, volume, mute
 // (engine/clip_setup.cpp).
 void copyMediaOptions(Clip& to, const Clip& from);
+
+// One layer's finished picture as the composite reads it.
+struct LayerPicture {
+    GLname tex = 0;
+    int mode = 0;       // blend mode
+    float opacity = 1;  // the layer's visibility 0..1
+    std::string name;   // for the Performance window
+};
 
 // Art-Net console tint of the finished composition.
 struct ConsoleTint {
@@ -83,10 +93,20 @@ public:
     std::vector<Program> fxPrograms;
     std::vector<bool> fxTried;
     Program mediaProgram, blendProgram, mixProgram, textMaskProgram, tintProgram;
+    std::array<Program, 8> compositePrograms;  // one-pass composite of 1..8 layers, built on first use
+    std::array<bool, 8> compositeTried{};
+    // All visible layers blended in one draw (true), or a blend pass per layer (false: the
+    // reference the one-pass composite is checked against).
+    bool onePass = true;
+    std::vector<std::array<Target, 2>> layerPairs;  // per layer: the targets its picture is made in
 
     std::vector<std::vector<unsigned char>> fonts;  // the three font files, read on first use
     std::array<Target, 2> accum;        // composition accumulators
     std::array<Target, 4> clipTargets;
+    std::array<Target, 4> scaledTargets;  // the clip targets of layers drawn at the render scale
+    RenderScale quality;                  // how many pixels the generators draw this frame
+    FrameProfile profile;                 // GPU time per pass while someone looks
+    std::string passOwner;                // the layer (or "Composition") whose passes run now
     Target readTarget;
     Target testTarget;
     std::map<std::string, Clip> labels;  // text clips that draw name labels, one per text
@@ -173,6 +193,12 @@ public:
     // --- Compositing (engine/compositing.cpp; render() and sources() above)
     GLname blank = 0;  // 1 x 1 transparent black: "no picture" in a transition
     GLname testPattern() const;
+    // The program blending n layers (1..8) in one draw; null when it failed to build (counted and
+    // logged in buildFailures / buildErrors once).
+    Program* compositeProgram(int n);
+    // Blends the pictures in order over opaque black, into acc or spare; returns the one holding
+    // the result. Blending is left off.
+    Target* compositeLayers(const std::vector<LayerPicture>& pics, Target* acc, Target* spare);
 
     // --- Read-back (engine/readback.cpp)
     // The composition scaled to w x h, RGBA, rows bottom first; zeros before the first render.

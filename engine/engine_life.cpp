@@ -33,6 +33,13 @@ void Engine::shutdown() {
     labels.clear();
     for (Target& t : accum) t.release();
     for (Target& t : clipTargets) t.release();
+    for (Target& t : scaledTargets) t.release();
+    releaseProfile(profile);
+    for (auto& pair : layerPairs)
+        for (Target& t : pair) t.release();
+    layerPairs.clear();
+    for (Program& p : compositePrograms) p.release();
+    compositeTried.fill(false);
     for (Target& t : thumbs) t.release();
     thumbDrawn.fill(false);
     readTarget.release();

@@ -70,7 +70,14 @@
     X(glUniform4f, PFNGLUNIFORM4FPROC)                                                            \
     X(glUniform1i, PFNGLUNIFORM1IPROC)                                                            \
     X(glUniform1fv, PFNGLUNIFORM1FVPROC)                                                          \
-    X(glUniform2fv, PFNGLUNIFORM2FVPROC)
+    X(glUniform1iv, PFNGLUNIFORM1IVPROC)                                                          \
+    X(glUniform2fv, PFNGLUNIFORM2FVPROC)                                                          \
+    X(glGenQueries, PFNGLGENQUERIESPROC)                                                          \
+    X(glDeleteQueries, PFNGLDELETEQUERIESPROC)                                                    \
+    X(glBeginQuery, PFNGLBEGINQUERYPROC)                                                          \
+    X(glEndQuery, PFNGLENDQUERYPROC)                                                              \
+    X(glGetQueryObjectiv, PFNGLGETQUERYOBJECTIVPROC)                                              \
+    X(glGetQueryObjectui64v, PFNGLGETQUERYOBJECTUI64VPROC)
 
 namespace zul {
 
@@ -78,7 +85,7 @@ namespace zul {
 ZUL_GL_FUNCTIONS(ZUL_GL_DECLARE)
 #undef ZUL_GL_DECLARE
 
-inline constexpr int kGlFunctionCount = 62;
+inline constexpr int kGlFunctionCount = 69;
 
 // Finds one entry point by name; null when the driver lacks it. The window library's loader by
 // default; tests put in their own to simulate a driver that lacks functions.

@@ -170,6 +170,7 @@ ShowData showR(Engine& engine, const Json& doc) {
     if (has(doc, "master")) comp.master = pr(member(doc, "master"), 1);
     comp.crossfade = readFloat(member(doc, "crossfade"), 0.5f);
     comp.videoVolume = readFloat(member(doc, "videoVolume"), 1, 0, 1);
+    comp.renderScale = readInt(member(doc, "renderScale"), 0, 0, 4);
     comp.effects = fxr(engine, member(doc, "effects"));
     const Json& layers = member(doc, "layers");
     if (layers.is_array()) {

@@ -151,6 +151,8 @@ std::string showText(const App& app) {
     textsJ(w.key("midiDevices"), app.midiDevices);
     w.key("name").text(comp.name);
     oscJ(w.key("osc"), comp.osc);
+    // Written only when chosen, so shows that leave it to Automatic read as before.
+    if (comp.renderScale != 0) w.key("renderScale").integer(comp.renderScale);
     w.key("screens").beginArray();
     for (const Screen& screen : app.outputs.screens) screenJ(w, screen, true);
     w.endArray();

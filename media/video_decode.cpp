@@ -83,6 +83,7 @@ bool VideoPlayer::open(const std::string& file, std::string* err) {
 
     if (hasSound) {
         sound_ = std::make_shared<SoundStream>(3.0);
+        sound_->gain = soundGain;  // a level given before opening counts from the first packet
         soundAttach(sound_);
     }
     thread_ = std::thread([this] { run(); });

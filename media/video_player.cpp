@@ -30,6 +30,8 @@ bool VideoPlayer::takeDueFrames() {
         if (f.generation == generation_) {
             if (f.time > playhead + 0.005) break;
             if (!current_.pixels.empty()) freeBuffers_.push_back(std::move(current_.pixels));
+            if (uploadPending_) ++framesDropped;  // replaced before it reached the screen
+            ++framesTaken;
             current_ = std::move(f);
             lastFrameTime_ = current_.time;
             uploadPending_ = true;

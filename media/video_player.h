@@ -42,6 +42,8 @@ public:
     bool ended = false;        // holding at the end (loop modes 1 and 2)
     bool stopRequest = false;  // loop mode 2 reached the end
     float soundGain = 0;       // the gain last given to setSound
+    int framesTaken = 0;       // decoded frames taken for display since opening (main thread)
+    int framesDropped = 0;     // of those, frames replaced by a later one before being shown
     // Written by the decode thread once its decoder is set up.
     std::atomic<bool> hardwareDecoding{false};
     // Seconds that update() may wait for the frames due at the new playhead (repeatable renders

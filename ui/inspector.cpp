@@ -204,6 +204,12 @@ void compositionTab(App& app) {
         }
         ImGui::EndCombo();
     }
+    static const char* const kScales[kRenderScaleChoices] = {"Automatic", "Full", "3/4", "Half", "A third"};
+    ImGui::SetNextItemWidth(240 * S);
+    choiceCombo(app, "Render scale", &comp.renderScale, kScales, kRenderScaleChoices, "insp:renderscale");
+    tip("How many pixels the generators draw. Automatic lowers it to hold the frame rate; outputs and "
+        "the saved show keep their size.");
+    note(app.engine.quality.why.c_str());
     paramRow(app, "Master", comp.master, 0, 1, false, "master");
     ImGui::SetNextItemWidth(240 * S);
     ImGui::SliderFloat("Video sound", &comp.videoVolume, 0, 1, "%.2f");

@@ -320,6 +320,7 @@ void drawUi(App& app) {
         mappingWindow(app);
         drawArtNetWindow(app);
     }
+    drawPerformance(app);
     shortcuts(app);
     takeDroppedFiles(app);
     learnBanner(app);

@@ -9,6 +9,7 @@
 
 #include "core/app.h"
 #include "core/paths.h"
+#include "core/settings.h"
 #include "engine/gl.h"
 #include "ui/common.h"
 #include "ui/windows.h"
@@ -67,14 +68,36 @@ void statusBar(App& app, float x, float y, float w, float h) {
         ImGui::TextColored(kFaint, "(autosaved %s)", app.autosavedAt.c_str());
     }
 
-    char stats[256];
-    std::snprintf(stats, sizeof stats, "%.0f fps   %d x %d   %s   v%s", ImGui::GetIO().Framerate, engine.comp.width,
-                  engine.comp.height, renderer(), kVersion);
-    const float statsW = ImGui::CalcTextSize(stats).x;
+    // The software mode, with the way out; the choice is kept in the settings.
+    if (engine.quality.software) {
+        ImGui::SameLine(0, 18 * S);
+        ImGui::TextColored(vec4(kGold), "Software drawing: generators at %s", renderScaleLabel(engine.quality.step + 1));
+        ImGui::SameLine(0, 8 * S);
+        if (ImGui::SmallButton("Use full quality")) {
+            app.fullQuality = true;
+            app.engine.quality.software = false;
+            app.engine.quality.adaptive = false;
+            std::string err;
+            if (!saveSettings(app, &err)) app.say(err);
+        }
+        spot(app, "status:fullquality");
+    }
+
+    char fps[32], stats[224];
+    std::snprintf(fps, sizeof fps, "%.0f fps", ImGui::GetIO().Framerate);
+    std::snprintf(stats, sizeof stats, "   %d x %d   %s   v%s", engine.comp.width, engine.comp.height, renderer(),
+                  kVersion);
+    const float fpsW = ImGui::CalcTextSize(fps).x;
+    const float statsW = fpsW + ImGui::CalcTextSize(stats).x;
     const float after = ImGui::GetItemRectMax().x + 20 * S;
     ImGui::SameLine();
     const float winX = ImGui::GetWindowPos().x;
     ImGui::SetCursorPosX(std::max(winX + w - 14 * S - statsW, after) - winX);
+    // The frame rate opens the Performance window.
+    if (ImGui::Selectable(fps, app.showPerformance, 0, ImVec2(fpsW, 0))) app.showPerformance = !app.showPerformance;
+    spot(app, "status:fps");
+    tip("Performance: where the frame's time goes");
+    ImGui::SameLine(0, 0);
     ImGui::TextColored(kFaint, "%s", stats);
     ImGui::PopFont();
     ImGui::End();

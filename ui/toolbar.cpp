@@ -158,6 +158,7 @@ static void showMenu(App& app) {
     }
     spot(app, "menu:addchristmas");
     ImGui::Separator();
+    if (menuItem(app, "Performance", nullptr, app.showPerformance)) app.showPerformance = !app.showPerformance;
     if (menuItem(app, "Christmas look", nullptr, app.christmas)) {
         app.christmas = !app.christmas;
         applyTheme(app);

@@ -18,6 +18,7 @@ void drawArtNetWindow(App& app);               // ui/artnet_window.cpp
 void drawDeck(App& app);                       // ui/deck.cpp
 void drawInspector(App& app);                  // ui/inspector.cpp
 void mappingWindow(App& app);                  // ui/mapping_window.cpp
+void drawPerformance(App& app);                // ui/performance.cpp
 
 }  // namespace ui
 }  // namespace zul

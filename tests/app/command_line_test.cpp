@@ -41,6 +41,15 @@ TEST(CommandLine, Options) {
     EXPECT_TRUE(b.toolMode());
     // A value that only looks like an option is taken as it stands.
     EXPECT_EQ(parse({"--shots", "--unknown"}).shots, "--unknown");
+
+    CommandLine p = parse({"--profile", "three.zul.json", "12.5", "out.json", "--full-quality"});
+    EXPECT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.profileShow, "three.zul.json");
+    EXPECT_DOUBLE_EQ(p.profileSeconds, 12.5);
+    EXPECT_EQ(p.profileOut, "out.json");
+    EXPECT_TRUE(p.fullQuality);
+    EXPECT_TRUE(p.toolMode());
+    EXPECT_FALSE(none.fullQuality);
 }
 
 TEST(CommandLine, RenderValuesAreWholeCleanNumbers) {
@@ -94,6 +103,12 @@ TEST(CommandLine, MissingOrEmptyValuesAreErrors) {
         {{"--shots", "--software"}, "--shots needs a value"},
         {{"--selftest", "out", "--script", ""}, "--script needs a value"},
         {{"--ffmpeg", ""}, "--ffmpeg needs a value"},
+        {{"--profile", "show.zul.json", "10"}, "--profile needs 3 values"},
+        {{"--profile", "show.zul.json", "--full-quality", "out.json"}, "--profile needs 3 values"},
+        {{"--profile", "show.zul.json", "0", "out.json"},
+         "--profile needs a number of seconds above 0 and up to 3600, such as 10"},
+        {{"--profile", "show.zul.json", "soon", "out.json"},
+         "--profile needs a number of seconds above 0 and up to 3600, such as 10"},
     };
     for (const auto& [args, message] : cases) EXPECT_EQ(parse(args).error, message) << args[0];
 }

@@ -127,19 +127,39 @@ TEST(Startup, NoDataFolderReadsAndWritesNothing) {
     EXPECT_NE(kept.find("\"Mervok Visual Engine\""), std::string::npos) << kept.substr(0, 200);
 }
 
-TEST(Startup, SoftwareDrawingLimitsTheComposition) {
+// A software renderer lowers how many pixels the generators draw, never the show's own size; the
+// user's setting and a full-quality run keep full size.
+TEST(Startup, SoftwareRendererStartsTheSoftwareModeWithoutResizingTheShow) {
     struct Row {
-        int w, h, expectW, expectH;
+        const char* renderer;
+        bool setting, run;
+        int w, h;
+        bool software, adaptive;
+        float factor;
     };
-    const Row rows[] = {{1920, 1080, 1280, 720}, {1280, 720, 1280, 720}, {640, 360, 640, 360}, {1000, 1000, 1280, 720}};
+    const Row rows[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false, false, 1920, 1080, true, true, 0.5f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false, false, 1280, 720, true, true, 1.0f},
+        {"Software Rasterizer", false, false, 3840, 2160, true, true, 1.0f / 3},
+        {"softpipe", false, false, 1000, 1000, true, true, 0.75f},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false, false, 1920, 1080, false, true, 1.0f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true, false, 1920, 1080, false, false, 1.0f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", false, true, 1920, 1080, false, false, 1.0f},
+    };
     for (const Row& r : rows) {
         App app;
+        app.fullQuality = r.setting;
         app.engine.comp.width = r.w;
         app.engine.comp.height = r.h;
-        limitForSoftware(app);
-        EXPECT_EQ(app.engine.comp.width, r.expectW) << r.w << "x" << r.h;
-        EXPECT_EQ(app.engine.comp.height, r.expectH) << r.w << "x" << r.h;
-        EXPECT_EQ(app.message, kSoftwareDrawingMessage);
+        startQuality(app, r.renderer, r.run, true);
+        applyRenderScale(app.engine.quality, app.engine.comp.renderScale, r.w, r.h);
+        const std::string row = std::string(r.renderer) + " " + std::to_string(r.w);
+        EXPECT_EQ(app.engine.comp.width, r.w) << row;
+        EXPECT_EQ(app.engine.comp.height, r.h) << row;
+        EXPECT_EQ(app.engine.quality.software, r.software) << row;
+        EXPECT_EQ(app.engine.quality.adaptive, r.adaptive) << row;
+        EXPECT_FLOAT_EQ(app.engine.quality.factor, r.factor) << row;
+        EXPECT_EQ(app.message, r.software ? kSoftwareDrawingMessage : "") << row;
     }
 }
 

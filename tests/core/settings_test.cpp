@@ -61,7 +61,7 @@ TEST(Settings, SaveWritesEveryKeyWithOneSpaceIndentAndReadsBack) {
     ASSERT_TRUE(saveSettingsTo(app, path));
     std::string text;
     ASSERT_TRUE(readFile(path, &text));
-    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"link\": false,\n \"oscAllInterfaces\": false\n}");
+    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"fullQuality\": false,\n \"link\": false,\n \"oscAllInterfaces\": false\n}");
     App back;
     loadSettingsFrom(back, path, 12, 1);
     EXPECT_FALSE(back.easy);
@@ -71,10 +71,12 @@ TEST(Settings, SaveWritesEveryKeyWithOneSpaceIndentAndReadsBack) {
     // Listening on every interface is only ever the user's own choice, and it is kept.
     app.oscAllInterfaces = true;
     app.linkOn = true;
+    app.fullQuality = true;
     ASSERT_TRUE(saveSettingsTo(app, path));
     loadSettingsFrom(back, path, 12, 1);
     EXPECT_TRUE(back.oscAllInterfaces);
     EXPECT_TRUE(back.linkOn);
+    EXPECT_TRUE(back.fullQuality);
 }
 
 }  // namespace

@@ -127,6 +127,12 @@ TEST_F(ShowFile, ReaderDefaultsClampsAndFallbacks) {
              EXPECT_EQ(a.outputs.screens[0].name, "Screen 1");
              EXPECT_TRUE(a.bindings.empty());
          }},
+        {"render scale", R"(,"renderScale":3)",
+         [](const App& a) {
+             EXPECT_EQ(a.engine.comp.renderScale, 3);
+             // Chosen, it is written back; left to Automatic (the default) it is not written.
+             EXPECT_NE(showText(a).find("\n \"renderScale\": 3,\n"), std::string::npos);
+         }},
         {"sizes, columns and tempo clamped", R"(,"width":10,"height":9000,"columns":100,"bpm":5,"videoVolume":3,
            "layers":[{"clips":[]}])",
          [](const App& a) {
