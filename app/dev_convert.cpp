@@ -16,7 +16,9 @@
 #include "app/command_line.h"
 #include "app/frame_work.h"
 #include "control/artnet.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/artnet_console.h"
+#include "root/show_actions.h"
 #include "core/png.h"
 #include "files/show_file.h"
 
@@ -30,7 +32,7 @@ static int failWith(const std::string& text) {
 int convertShowTool(App& app, const CommandLine& cl) {
     std::string err;
     if (!loadShow(app, cl.convertIn, &err)) return failWith(cl.convertIn + ": " + err);
-    if (!saveShow(app, cl.convertOut, &err)) return failWith(cl.convertOut + ": " + err);
+    if (!saveShow(app.show, cl.convertOut, &err)) return failWith(cl.convertOut + ": " + err);
     return 0;
 }
 

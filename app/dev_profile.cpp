@@ -10,7 +10,8 @@
 
 #include "app/command_line.h"
 #include "app/main_frame.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/paths.h"
 #include "engine/frame_profile.h"
 #include "engine/gl.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/dev_shots.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "core/png.h"
 #include "engine/effects.h"
 #include "engine/reference_card.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/dev_shots.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 #include "core/png.h"
 #include "engine/generators.h"

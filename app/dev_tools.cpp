@@ -19,7 +19,9 @@
 #include "app/frame_work.h"
 #include "app/selftest_script.h"
 #include "control/artnet.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/artnet_console.h"
+#include "root/show_actions.h"
 #include "core/paths.h"
 #include "core/png.h"
 #include "engine/gl.h"
@@ -158,7 +160,7 @@ static int shots(App& app, const std::string& dir) {
 
 static int importMapper(App& app, const CommandLine& cl) {
     std::string err;
-    if (!importMapperShow(app, cl.importIn, &err) || !saveShow(app, cl.importOut, &err)) return failWith(err);
+    if (!importMapperShow(app, cl.importIn, &err) || !saveShow(app.show, cl.importOut, &err)) return failWith(err);
     return 0;
 }
 

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "control/link_session.h"
-#include "control/midi_bindings.h"
+#include "root/midi_bindings.h"
 #include "control/osc.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/link_step.h"
+#include "root/osc_dispatch.h"
 #include "mapping/shape_ops.h"
 #include "mapping/display_news.h"
 #include "media/audio_input_news.h"
@@ -22,7 +24,7 @@ static void layerAspects(App& app) {
     for (const Screen& screen : app.outputs.screens) {
         const float a = app.outputs.aspect(screen);
         for (const Slice& slice : screen.slices) {
-            int owned = ownLayer(app, slice);
+            int owned = ownLayer(app.show, slice);
             const auto& pts = slice.grid.points;
             if (owned < 0 || layers[owned].aspect != 0 || pts.size() < 8) continue;
             float x0 = pts[0], x1 = pts[0], y0 = pts[1], y1 = pts[1];

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "core/app.h"
+#include "root/app.h"
 
 namespace zul {
 

@@ -15,7 +15,8 @@
 
 #include "app/main_frame.h"
 #include "app/selftest_input.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "core/png.h"
@@ -393,7 +394,7 @@ static bool shotStep(ScriptRun& run, const json& step, std::string* err) {
 
 static bool saveStep(ScriptRun& run, const json& step, std::string* err) {
     std::string path;
-    return textOf(step, "save", &path, err) && saveShow(*run.app, path, err);
+    return textOf(step, "save", &path, err) && saveShow(run.app->show, path, err);
 }
 
 static std::string jsonText(const std::string& text) {

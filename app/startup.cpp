@@ -22,7 +22,8 @@
 #include "app/dev_tools.h"
 #include "app/main_frame.h"
 #include "app/software_gl.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -100,7 +101,7 @@ bool restoreAutosave(App& app, const std::string& dataDir, const std::string& ol
 
 bool writeAutosave(const App& app, const std::string& dataDir, std::string* err) {
     std::string path;
-    return dataFile(dataDir, kAutosaveName, &path, err) && saveShow(app, path, err);
+    return dataFile(dataDir, kAutosaveName, &path, err) && saveShow(app.show, path, err);
 }
 
 void tellSaveFailure(App& app, const std::string& why) {
@@ -313,7 +314,7 @@ int runApp(int argc, char** argv) {
     app->uiScale = scaleX;
     setupUi(*app, scaleX);
     if (userFiles) {
-        loadSettings(*app);
+        applySettings(*app, readSettings());
         readOldLayout();
     }
     // Tool runs neither read nor write the user's window layout: their pictures and spots must

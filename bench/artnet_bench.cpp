@@ -6,9 +6,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "control/artnet_console.h"
+#include "root/artnet_console.h"
 #include "control/artnet_packet.h"
 #include "engine/engine.h"
+#include "root/app.h"
 
 namespace {
 
@@ -16,7 +17,8 @@ namespace {
 // apply them to a deck of 8 layers x 8 columns.
 void BM_ReceiveAndApply(benchmark::State& state) {
     const int profile = static_cast<int>(state.range(0));
-    zul::Engine e;
+    zul::App app;
+    zul::Engine& e = app.engine;
     for (int i = 0; i < 8; ++i) e.addLayer();
     e.ensureGrid();
     for (zul::Layer& l : e.comp.layers)
@@ -32,7 +34,7 @@ void BM_ReceiveAndApply(benchmark::State& state) {
         packet.bytes[18 + 10] = column = static_cast<uint8_t>(column % 8 + 1);  // a new column each time
         const zul::ArtDmxData d = zul::parseArtDmx(packet.bytes.data(), packet.size, 0);
         std::copy_n(d.channels, d.count, channels.begin());
-        zul::applyConsole(e, lastColumn, channels, profile, 1);
+        zul::applyConsole(app, lastColumn, channels, profile, 1);
         benchmark::DoNotOptimize(e.comp.master.v);
     }
     state.SetItemsProcessed(state.iterations());

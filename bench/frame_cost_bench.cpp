@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/generators.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/gl.h"
 #include "mapping/warp_grid.h"
 #include "tests/support/gl_context.h"

@@ -11,7 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/paths.h"
 #include "engine/effects.h"
 #include "files/show_file.h"
@@ -75,14 +76,14 @@ std::unique_ptr<App> bigShow() {
     for (int i = 0; i < 64; ++i) {
         zul::MidiBinding b;
         b.target = "col/" + std::to_string(i);
-        app->bindings.push_back(b);
+        app->show.bindings.push_back(b);
     }
     return app;
 }
 
 struct BigShowFile {
     std::unique_ptr<App> app = bigShow();
-    std::string text = zul::showText(*app);
+    std::string text = zul::showText(app->show);
     std::string path = (std::filesystem::temp_directory_path() /
                         ("mervok_bench_show_" + std::to_string(getpid()) + ".zul.json"))
                            .string();
@@ -102,7 +103,7 @@ BigShowFile& big() {
 
 void BM_ShowText(benchmark::State& state) {
     BigShowFile& f = big();
-    for (auto _ : state) benchmark::DoNotOptimize(zul::showText(*f.app));
+    for (auto _ : state) benchmark::DoNotOptimize(zul::showText(f.app->show));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(f.text.size()));
 }
 BENCHMARK(BM_ShowText)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -121,7 +122,7 @@ void BM_SaveShow(benchmark::State& state) {
     BigShowFile& f = big();
     for (auto _ : state) {
         std::string err;
-        if (!zul::saveShow(*f.app, f.path, &err)) {
+        if (!zul::saveShow(f.app->show, f.path, &err)) {
             state.SkipWithError(err.c_str());
             break;
         }

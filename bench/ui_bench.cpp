@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/bench_timing.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/gl.h"
 #include "tests/support/gl_context.h"
 #include "ui/common.h"

@@ -251,4 +251,18 @@ void ArtNet::peek(DmxChannels& out) const {
     out = channels;
 }
 
+bool sendPixelStrip(ArtNet& net, const std::string& ip, int firstUniverse, const uint8_t* rgba, int pixels,
+                    float gain) {
+    DmxChannels buffer;
+    std::string failure;
+    for (int u = 0; u < pixels; u += kPixelsPerUniverse) {
+        const int count = packPixelUniverse(rgba, pixels, u, gain, buffer);
+        if (!net.send(ip, firstUniverse + u / kPixelsPerUniverse, buffer.data(), count) && failure.empty())
+            failure = net.error;
+    }
+    if (failure.empty()) return true;
+    net.error = failure;
+    return false;
+}
+
 }  // namespace zul

@@ -1,6 +1,7 @@
 // control/artnet.h: the Art-Net sender and receiver: the send socket, the receive socket on UDP
 // 6454 and the thread that keeps the last universe received. The main thread sends, starts and
 // stops listening and takes the channels; the receive thread only fills the channel slot.
+// Floor: control/, the devices; includes core/ at most and knows nothing of the program.
 #pragma once
 
 #include <atomic>
@@ -13,7 +14,6 @@
 
 namespace zul {
 
-struct App;
 
 class ArtNet {
 public:
@@ -68,9 +68,5 @@ bool parseIpv4(const std::string& text, uint32_t* addr);
 // stays in net.error even when a later universe goes out. False when any universe failed.
 bool sendPixelStrip(ArtNet& net, const std::string& ip, int firstUniverse, const uint8_t* rgba, int pixels,
                     float gain);
-
-// Once a frame after the composition is rendered: keeps listening in line with the settings,
-// applies the console's channels, and sends the pixel strip at most every 0.025 s of engine time.
-void artNetStep(App& app);
 
 }  // namespace zul

@@ -1,13 +1,12 @@
 // control/link_session.h: the tempo and beat phase shared with other music programs on the network
 // (Ableton Link). The library's own threads find the peers; the main thread switches the session
 // on and off, reads it and proposes tempo changes.
+// Floor: control/, the devices; includes core/ at most and knows nothing of the program.
 #pragma once
 
 #include <memory>
 
 namespace zul {
-
-struct App;
 
 class LinkSession {
 public:
@@ -31,10 +30,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// Once a frame after the engine's update: the session follows the user's setting; while it is on,
-// a tempo set here (the field, a tap, MIDI, OSC) is proposed to it, and otherwise the clock's tempo
-// and beat follow it.
-void linkStep(App& app);
 
 }  // namespace zul

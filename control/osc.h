@@ -1,6 +1,7 @@
 // control/osc.h: the OSC sockets: a UDP server with its receive thread, which queues the packets
 // it gets, and a send socket. The main thread starts and stops listening, takes the queue, sends
 // and counts what it ignored; the receive thread only appends to the queue.
+// Floor: control/, the devices; includes core/ at most and knows nothing of the program.
 #pragma once
 
 #include <atomic>
@@ -12,7 +13,6 @@
 
 namespace zul {
 
-struct App;
 
 class Osc {
 public:
@@ -56,9 +56,5 @@ private:
     std::mutex lock;  // guards queue
     std::vector<std::vector<uint8_t>> queue;
 };
-
-// Once a frame where MIDI is handled: listening follows the show's settings, every queued message
-// is acted on (or counted as ignored), and the state goes out at most 30 times a second.
-void oscStep(App& app);
 
 }  // namespace zul

@@ -67,7 +67,8 @@ struct DanceState {
 
 class Engine {
 public:
-    Composition comp;
+    Composition ownComp;  // the composition of an engine built on its own (tools, tests)
+    Composition& comp = ownComp;  // the composition played: the show's (see core/show.h)
     Clock clock;
     AudioInput audio;
     float level = 0, bass = 0;  // this frame's audio, 0..1
@@ -122,6 +123,7 @@ public:
     double videoFrameWait = 0;
 
     Engine() = default;
+    explicit Engine(Composition& shown) : comp(shown) {}
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 

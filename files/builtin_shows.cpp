@@ -5,17 +5,18 @@
 #include <algorithm>
 #include <array>
 
-#include "core/app.h"
+#include "core/show.h"
+#include "engine/engine.h"
+#include "mapping/outputs.h"
 #include "files/show_file.h"
 #include "mapping/shape_presets.h"
 #include "mapping/warp_grid.h"
 
 namespace zul {
 
-void demoShow(App& app) {
-    newShow(app);
-    Engine& engine = app.engine;
-    Composition& comp = engine.comp;
+void demoShow(Show& show, Engine& engine, Outputs& outputs) {
+    newShow(show, engine, outputs);
+    Composition& comp = show.comp;
     comp.name = "Welcome";
     comp.columnNames.assign(static_cast<size_t>(comp.columns), "");
     const std::array<const char*, 4> columns{"Plasma", "City", "Space", "Fire"};
@@ -50,12 +51,10 @@ void demoShow(App& app) {
     comp.crossfade = 0.35f;
 }
 
-void addChristmasScene(App& app) {
-    Engine& engine = app.engine;
-    Outputs& outputs = app.outputs;
-    if (outputs.screens.empty()) outputs.addScreen();
-    app.editScreen = std::clamp(app.editScreen, 0, static_cast<int>(outputs.screens.size()) - 1);
-    Screen& screen = outputs.screens[app.editScreen];
+int addChristmasScene(Show& show, Engine& engine, Outputs& outputs, int screenIndex) {
+    if (show.screens.empty()) outputs.addScreen();
+    screenIndex = std::clamp(screenIndex, 0, static_cast<int>(show.screens.size()) - 1);
+    Screen& screen = show.screens[screenIndex];
     // The tree and the wreath keep their proportions on wide and narrow outputs.
     const float a = std::max(0.3f, outputs.aspect(screen));
 
@@ -73,7 +72,7 @@ void addChristmasScene(App& app) {
         {"Wreath", 69, {0.8f - 0.22f / a, 0.25f, 0.8f + 0.22f / a, 0.69f}, "Circle"},
         {"Gifts", 67, {0.4f, 0.8f, 0.62f, 1}, "Rectangle"},
     }};
-    const int first = static_cast<int>(engine.comp.layers.size());
+    const int first = static_cast<int>(show.comp.layers.size());
     for (const Row& row : rows) {
         Layer& layer = engine.addLayer();
         layer.name = row.name;
@@ -82,26 +81,26 @@ void addChristmasScene(App& app) {
 
         Slice slice;
         slice.name = row.name;
-        slice.source = static_cast<int>(engine.comp.layers.size()) - 1;
+        slice.source = static_cast<int>(show.comp.layers.size()) - 1;
         gridRect(slice.grid, row.rect[0], row.rect[1], row.rect[2], row.rect[3]);
         if (const ShapePreset* preset = findShape(row.shape)) applyShape(slice, *preset);
         screen.slices.push_back(std::move(slice));
     }
     engine.ensureGrid();
     for (int i = first; i < first + static_cast<int>(rows.size()); ++i) engine.trigger(i, 0);
-    app.editSlice = static_cast<int>(screen.slices.size()) - 1;
+    return screenIndex;
 }
 
-void christmasShow(App& app) {
-    newShow(app);
-    Composition& comp = app.engine.comp;
+void christmasShow(Show& show, Engine& engine, Outputs& outputs) {
+    newShow(show, engine, outputs);
+    Composition& comp = show.comp;
     comp.layers.clear();
-    app.outputs.screens.at(0).slices.clear();
+    show.screens.at(0).slices.clear();
     comp.name = "Christmas";
-    addChristmasScene(app);
+    addChristmasScene(show, engine, outputs, 0);
     comp.columnNames.assign(static_cast<size_t>(std::max(comp.columns, 1)), "");
     comp.columnNames[0] = "Christmas";
-    app.engine.ensureGrid();
+    engine.ensureGrid();
 }
 
 }  // namespace zul

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/app.h"
+#include "core/show.h"
+#include "engine/engine.h"
+#include "mapping/outputs.h"
 #include "core/paths.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
@@ -224,12 +226,13 @@ void contentClip(Engine& engine, Clip& clip, const Json& s, const std::string& s
 
 }  // namespace
 
-bool importMapperShow(App& app, const std::string& path, std::string* err) {
+bool importMapperShow(Show& show, Engine& engine, Outputs& outputs, const std::string& path, std::string* err) {
     const std::string dataDir = appDataDir();
-    return importMapperShow(app, path, dataDir.empty() ? std::string() : dataDir + "imported/", err);
+    return importMapperShow(show, engine, outputs, path, dataDir.empty() ? std::string() : dataDir + "imported/", err);
 }
 
-bool importMapperShow(App& app, const std::string& path, const std::string& pictureDir, std::string* err) {
+bool importMapperShow(Show& show, Engine& engine, Outputs& outputs, const std::string& path,
+                      const std::string& pictureDir, std::string* err) {
     static const char* const kNotAMapperShow = "This is not a Mervok Mapper show";
     Json doc;
     {
@@ -247,9 +250,8 @@ bool importMapperShow(App& app, const std::string& path, const std::string& pict
     if (!mapperShowWithinLimits(doc, err)) return false;
 
     // From here on nothing can fail.
-    newShow(app);
-    Engine& engine = app.engine;
-    Composition& comp = engine.comp;
+    newShow(show, engine, outputs);
+    Composition& comp = show.comp;
     comp.layers.clear();
     comp.name = readText(member(doc, "name"), "Imported show");
     comp.master.v = readFloat(member(doc, "master"), 1, 0, 1);
@@ -264,14 +266,14 @@ bool importMapperShow(App& app, const std::string& path, const std::string& pict
     artnet.outIp = readText(member(doc, "txIp"), "255.255.255.255");
     artnet.outUniverse = readInt(member(doc, "txUni"), 1, 0, kMaxUniverse);
 
-    std::vector<Slice>& slices = app.outputs.screens[0].slices;
+    std::vector<Slice>& slices = show.screens[0].slices;
     slices.clear();
     const Json& surfaces = member(doc, "surfaces");
     if (surfaces.is_array()) {
         for (const Json& s : surfaces) {
             Slice slice = surfaceSlice(s);
             if (!slice.mask) {
-                const int layer = addPrivateLayer(app, slice);
+                const int layer = addPrivateLayer(show, engine, slice);
                 contentClip(engine, comp.layers[layer].clips[0], s, slice.name, pictureDir);
             }
             slices.push_back(std::move(slice));
@@ -285,8 +287,6 @@ bool importMapperShow(App& app, const std::string& path, const std::string& pict
     // The show listened to the music when it was saved: it listens to what the computer plays.
     // A machine without a sound server still opens the show.
     if (readBool(member(doc, "micOn"), false)) engine.audio.start(0, nullptr);
-    resetEditor(app);
-    app.showPath.clear();
     return true;
 }
 

@@ -2,29 +2,29 @@
 // screen form, less "enabled" and "showNames".
 #include "files/mapping_file.h"
 
-#include "core/app.h"
 #include "core/paths.h"
+#include "core/show.h"
 #include "files/show_json.h"
 #include "files/show_limits.h"
-#include "mapping/history.h"
+#include "mapping/outputs.h"
 
 namespace zul {
 
 static const char* const kMappingTag = "Mervok Visual Engine mapping";
 
-bool saveMapping(const App& app, const std::string& path, std::string* err) {
+bool saveMapping(const Show& show, const std::string& path, std::string* err) {
     JsonWriter w(true);
     w.beginObject();
     w.key("app").text(kMappingTag);
     w.key("screens").beginArray();
-    for (const Screen& screen : app.outputs.screens) screenJ(w, screen, false);
+    for (const Screen& screen : show.screens) screenJ(w, screen, false);
     w.endArray();
     w.key("version").integer(1);
     w.endObject();
     return replaceFile(path, w.str(), err);
 }
 
-bool loadMapping(App& app, const std::string& path, std::string* err) {
+bool loadMapping(Outputs& outputs, const std::string& path, std::string* err) {
     std::vector<Screen> screens;
     {
         static const char* const kNotAMapping = "This is not a saved mapping";
@@ -45,10 +45,7 @@ bool loadMapping(App& app, const std::string& path, std::string* err) {
         if (list.is_array())
             for (const Json& s : list) screens.push_back(screenR(s, false));
     }
-    app.outputs.replaceScreens(std::move(screens));
-    app.editScreen = app.editSlice = 0;
-    app.selectedPoints.clear();
-    mappingResetHistory(app);
+    outputs.replaceScreens(std::move(screens));
     return true;
 }
 

@@ -1,29 +1,22 @@
-// files/show_read.cpp: the show reader. The whole file is read and checked into new objects away
-// from the app; only then do they replace the composition, the screens and the MIDI links as one
+// files/show_read.cpp: the show reader. The whole file is read and checked into a new Show away
+// from the current one; only then do they replace the composition, the screens and the MIDI links as one
 // unit, so a file that is refused leaves the current show exactly as it was. A file beyond the
 // limits of show_limits.h is refused before any of it is read. Main thread.
 #include <utility>
 
-#include "core/app.h"
 #include "core/paths.h"
+#include "core/show.h"
 #include "engine/generators.h"
 #include "files/mapper_import.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
 #include "files/show_limits.h"
+#include "mapping/outputs.h"
 #include "mapping/shape_ops.h"
 
 namespace zul {
 
 namespace {
-
-// Everything a show file replaces, read before any of it is put in place.
-struct ShowData {
-    Composition comp;
-    std::vector<Screen> screens;
-    std::vector<MidiBinding> bindings;
-    std::vector<std::string> midiDevices;
-};
 
 constexpr int kPlasma = 6, kRainbow = 2;
 constexpr int kMaxUniverse = 32767;  // Art-Net's 15-bit port address
@@ -157,8 +150,8 @@ std::vector<std::string> textsR(const Json& v, bool keepOthers) {
     return out;
 }
 
-ShowData showR(Engine& engine, const Json& doc) {
-    ShowData show;
+Show showR(Engine& engine, const Json& doc) {
+    Show show;
     Composition& comp = show.comp;
     comp.name = readText(member(doc, "name"), "Untitled");
     comp.width = readInt(member(doc, "width"), 1920, 64, 8192);
@@ -212,9 +205,10 @@ void openMedia(Engine& engine) {
 
 }  // namespace
 
-bool loadShow(App& app, const std::string& path, std::string* err) {
+bool loadShow(Show& current, Engine& engine, Outputs& outputs, const std::string& path, std::string* err,
+              bool* imported) {
     static const char* const kNotAShow = "This is not a Mervok Visual Engine show";
-    ShowData show;
+    Show show;
     {
         std::string text, why;
         Json doc;
@@ -224,26 +218,28 @@ bool loadShow(App& app, const std::string& path, std::string* err) {
             return false;
         }
         const std::string tag = readText(member(doc, "app"), "");
-        if (tag == "Mervok Mapper") return importMapperShow(app, path, err);
+        if (tag == "Mervok Mapper") {
+            if (!importMapperShow(current, engine, outputs, path, err)) return false;
+            if (imported) *imported = true;
+            return true;
+        }
         if (tag != "Mervok Visual Engine") {
             if (err) *err = kNotAShow;
             return false;
         }
         if (!showWithinLimits(doc, err)) return false;
-        show = showR(app.engine, doc);
+        show = showR(engine, doc);
     }
 
     // From here on nothing can fail: the new show replaces the old one as one unit.
-    Engine& engine = app.engine;
-    engine.comp = std::move(show.comp);
+    current.comp = std::move(show.comp);
     engine.ensureGrid();
-    app.outputs.replaceScreens(std::move(show.screens));
-    app.bindings = std::move(show.bindings);
-    app.midiDevices = std::move(show.midiDevices);
-    tidyLayers(app);  // before the media opens, so dropped layers open no files
+    outputs.replaceScreens(std::move(show.screens));
+    current.bindings = std::move(show.bindings);
+    current.midiDevices = std::move(show.midiDevices);
+    tidyLayers(current);  // before the media opens, so dropped layers open no files
     openMedia(engine);
-    resetEditor(app);
-    app.showPath = path;
+    if (imported) *imported = false;
     return true;
 }
 

@@ -1,11 +1,11 @@
 // files/show_write.cpp: the show writer: every key of the composition, the deck, the screens, the
 // MIDI links and the Art-Net and OSC settings, in the library's file form (see json_writer.h;
-// members in byte order of their keys). Reads the app only.
+// members in byte order of their keys). Reads the show only.
 #include <array>
 
-#include "core/app.h"
-#include "engine/generators.h"
 #include "core/paths.h"
+#include "core/show.h"
+#include "engine/generators.h"
 #include "files/show_file.h"
 #include "files/show_json.h"
 
@@ -129,8 +129,8 @@ static void textsJ(JsonWriter& w, const std::vector<std::string>& texts) {
     w.endArray();
 }
 
-std::string showText(const App& app) {
-    const Composition& comp = app.engine.comp;
+std::string showText(const Show& show) {
+    const Composition& comp = show.comp;
     JsonWriter w(true);
     w.beginObject();
     w.key("app").text("Mervok Visual Engine");
@@ -146,15 +146,15 @@ std::string showText(const App& app) {
     w.endArray();
     pj(w.key("master"), comp.master);
     w.key("midi").beginArray();
-    for (const MidiBinding& b : app.bindings) bindingJ(w, b);
+    for (const MidiBinding& b : show.bindings) bindingJ(w, b);
     w.endArray();
-    textsJ(w.key("midiDevices"), app.midiDevices);
+    textsJ(w.key("midiDevices"), show.midiDevices);
     w.key("name").text(comp.name);
     oscJ(w.key("osc"), comp.osc);
     // Written only when chosen, so shows that leave it to Automatic read as before.
     if (comp.renderScale != 0) w.key("renderScale").integer(comp.renderScale);
     w.key("screens").beginArray();
-    for (const Screen& screen : app.outputs.screens) screenJ(w, screen, true);
+    for (const Screen& screen : show.screens) screenJ(w, screen, true);
     w.endArray();
     w.key("version").integer(2);
     w.key("videoVolume").number(comp.videoVolume);
@@ -163,8 +163,8 @@ std::string showText(const App& app) {
     return w.take();
 }
 
-bool saveShow(const App& app, const std::string& path, std::string* err) {
-    return replaceFile(path, showText(app), err);
+bool saveShow(const Show& show, const std::string& path, std::string* err) {
+    return replaceFile(path, showText(show), err);
 }
 
 }  // namespace zul

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "control/artnet_console.h"
+#include "root/artnet_console.h"
 #include "control/artnet_packet.h"
 #include "files/show_file.h"
 #include "fuzz/fuzz_support.h"
@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     DmxChannels channels{};
     std::memcpy(channels.data(), dmx.channels, static_cast<size_t>(dmx.count));
-    applyConsole(app.engine, lastColumn, channels, profile, inStart);
+    applyConsole(app, lastColumn, channels, profile, inStart);
     return 0;
 }

@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/paths.h"
 #include "mapping/outputs.h"
 

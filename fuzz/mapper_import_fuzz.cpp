@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (app.outputs.screens.empty() || app.engine.comp.layers.empty()) __builtin_trap();
-    (void)showText(app);
+    (void)showText(app.show);
     return 0;
 }

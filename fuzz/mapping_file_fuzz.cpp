@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (err.empty()) __builtin_trap();
         return 0;
     }
-    const std::string first = mappingSnapshot(app);
+    const std::string first = mappingSnapshot(app.show);
     const std::string again = fuzz::folder() + "again.zulmap";
-    if (!saveMapping(app, again, &err) || !loadMapping(app, again, &err) || mappingSnapshot(app) != first)
+    if (!saveMapping(app.show, again, &err) || !loadMapping(app, again, &err) || mappingSnapshot(app.show) != first)
         __builtin_trap();
     return 0;
 }

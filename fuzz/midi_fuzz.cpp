@@ -4,7 +4,7 @@
 #include <string>
 
 #include "control/midi.h"
-#include "control/midi_bindings.h"
+#include "root/midi_bindings.h"
 #include "files/show_file.h"
 #include "fuzz/fuzz_support.h"
 
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         at += length;
     }
-    app.bindings = {link};
+    app.show.bindings = {link};
     app.midiScanTime = app.engine.time;  // no device scan: the fuzzer has no MIDI system
     midiTick(app, 1.0 / 60);
     midiGates(app);

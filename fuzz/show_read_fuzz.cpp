@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (err.empty()) __builtin_trap();  // a refusal always says why
         return 0;
     }
-    const std::string saved = showText(app);
+    const std::string saved = showText(app.show);
     const std::string path = fuzz::inputFile(reinterpret_cast<const uint8_t*>(saved.data()), saved.size(), "again.zul.json");
-    if (!loadShow(app, path, &err) || showText(app) != saved) __builtin_trap();
+    if (!loadShow(app, path, &err) || showText(app.show) != saved) __builtin_trap();
     return 0;
 }

@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "core/app.h"
+#include "core/show.h"
 #include "files/show_json.h"
 #include "files/show_limits.h"
 
 namespace zul {
 
-std::string mappingSnapshot(const App& app) {
+std::string mappingSnapshot(const Show& show) {
     JsonWriter w(false);
     w.beginArray();
-    for (const Screen& screen : app.outputs.screens) {
+    for (const Screen& screen : show.screens) {
         w.beginObject();
         w.key("blend").numbers(screen.blend.data(), screen.blend.size());
         w.key("gamma").number(screen.blendGamma);
@@ -28,11 +28,11 @@ std::string mappingSnapshot(const App& app) {
 
 // Writes a snapshot back into the screens that exist; the number of screens never changes. Text
 // that is not a JSON array, or holds more screens or slices than a show may have, changes nothing.
-static void mappingRestore(App& app, const std::string& snapshot) {
+static void mappingRestore(Show& show, const std::string& snapshot) {
     Json doc;
     std::string why;
     if (!parseDocument(snapshot, &doc, &why) || !doc.is_array() || !screensWithinLimits(doc, nullptr)) return;
-    std::vector<Screen>& screens = app.outputs.screens;
+    std::vector<Screen>& screens = show.screens;
     const size_t n = std::min(doc.size(), screens.size());
     for (size_t i = 0; i < n; ++i) {
         const Json& entry = doc[i];
@@ -44,53 +44,45 @@ static void mappingRestore(App& app, const std::string& snapshot) {
                 if (blend[k].is_number()) screen.blend[k] = readFloat(blend[k], screen.blend[k]);
         screen.blendGamma = readFloat(member(entry, "gamma"), 2.2f);
     }
-    const int screenCount = static_cast<int>(screens.size());
-    if (screenCount > 0) {
-        const Screen& edited = screens[std::clamp(app.editScreen, 0, screenCount - 1)];
-        app.editSlice = std::min(app.editSlice, static_cast<int>(edited.slices.size()) - 1);
-    }
-    app.editSlice = std::max(app.editSlice, 0);
-    app.selectedPoints.clear();
-    app.selectedOutlinePoints.clear();
 }
 
-void mappingCommit(App& app) {
-    std::string now = mappingSnapshot(app);
-    if (app.committedSnapshot.empty()) {
-        app.committedSnapshot = std::move(now);
+void mappingCommit(MappingHistory& history, const Show& show) {
+    std::string now = mappingSnapshot(show);
+    if (history.committed.empty()) {
+        history.committed = std::move(now);
         return;
     }
-    if (now == app.committedSnapshot) return;
-    app.undoStack.push_back(std::move(app.committedSnapshot));
-    if (app.undoStack.size() > static_cast<size_t>(kMaxUndoSteps)) app.undoStack.erase(app.undoStack.begin());
-    app.committedSnapshot = std::move(now);
-    app.redoStack.clear();
+    if (now == history.committed) return;
+    history.undo.push_back(std::move(history.committed));
+    if (history.undo.size() > static_cast<size_t>(kMaxUndoSteps)) history.undo.erase(history.undo.begin());
+    history.committed = std::move(now);
+    history.redo.clear();
 }
 
-bool mappingUndo(App& app) {
-    mappingCommit(app);
-    if (app.undoStack.empty()) return false;
-    app.redoStack.push_back(std::move(app.committedSnapshot));
-    app.committedSnapshot = std::move(app.undoStack.back());
-    app.undoStack.pop_back();
-    mappingRestore(app, app.committedSnapshot);
+bool mappingUndo(MappingHistory& history, Show& show) {
+    mappingCommit(history, show);
+    if (history.undo.empty()) return false;
+    history.redo.push_back(std::move(history.committed));
+    history.committed = std::move(history.undo.back());
+    history.undo.pop_back();
+    mappingRestore(show, history.committed);
     return true;
 }
 
-bool mappingRedo(App& app) {
-    mappingCommit(app);
-    if (app.redoStack.empty()) return false;
-    app.undoStack.push_back(std::move(app.committedSnapshot));
-    app.committedSnapshot = std::move(app.redoStack.back());
-    app.redoStack.pop_back();
-    mappingRestore(app, app.committedSnapshot);
+bool mappingRedo(MappingHistory& history, Show& show) {
+    mappingCommit(history, show);
+    if (history.redo.empty()) return false;
+    history.undo.push_back(std::move(history.committed));
+    history.committed = std::move(history.redo.back());
+    history.redo.pop_back();
+    mappingRestore(show, history.committed);
     return true;
 }
 
-void mappingResetHistory(App& app) {
-    app.undoStack.clear();
-    app.redoStack.clear();
-    app.committedSnapshot.clear();
+void mappingResetHistory(MappingHistory& history) {
+    history.undo.clear();
+    history.redo.clear();
+    history.committed.clear();
 }
 
 }  // namespace zul

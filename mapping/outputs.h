@@ -43,7 +43,8 @@ constexpr int kSliceProgramVariants = 32;
 
 class Outputs {
 public:
-    std::vector<Screen> screens;
+    std::vector<Screen> ownScreens;  // the screens of outputs built on their own (tools, tests)
+    std::vector<Screen>& screens = ownScreens;  // the screens drawn: the show's (see core/show.h)
     // Each built when a slice first needs it; a bit of sliceProgramsTried is set on the first try.
     std::array<Program, kSliceProgramVariants> slicePrograms;
     unsigned sliceProgramsTried = 0;
@@ -61,6 +62,7 @@ public:
     bool referenceDrawing = false;
 
     Outputs() = default;
+    explicit Outputs(std::vector<Screen>& shown) : screens(shown) {}
     Outputs(const Outputs&) = delete;
     Outputs& operator=(const Outputs&) = delete;
 

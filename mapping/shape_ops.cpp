@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "core/app.h"
+#include "core/show.h"
+#include "engine/engine.h"
 #include "core/paths.h"
 #include "mapping/slice_geometry.h"
 
@@ -14,24 +15,24 @@ namespace zul {
 // "Portal", "Liquid".
 const std::array<int, 10> kFirstLooks{2, 6, 38, 43, 9, 59, 54, 15, 61, 23};
 
-int ownLayer(const App& app, const Slice& slice) {
-    const auto& layers = app.engine.comp.layers;
+int ownLayer(const Show& show, const Slice& slice) {
+    const auto& layers = show.comp.layers;
     if (slice.mask || slice.source < 0 || slice.source >= static_cast<int>(layers.size())) return -1;
     return layers[slice.source].inComp ? -1 : slice.source;
 }
 
-int addPrivateLayer(App& app, Slice& slice) {
-    Layer& layer = app.engine.addLayer();
+int addPrivateLayer(Show& show, Engine& engine, Slice& slice) {
+    Layer& layer = engine.addLayer();
     layer.name = slice.name;
     layer.inComp = false;
-    slice.source = static_cast<int>(app.engine.comp.layers.size()) - 1;
+    slice.source = static_cast<int>(show.comp.layers.size()) - 1;
     slice.mask = false;
     setInputRect(slice, 0, 0, 1, 1);
     return slice.source;
 }
 
-int privateLayerCount(const App& app) {
-    const auto& layers = app.engine.comp.layers;
+int privateLayerCount(const Show& show) {
+    const auto& layers = show.comp.layers;
     return static_cast<int>(std::count_if(layers.begin(), layers.end(), [](const Layer& l) { return !l.inComp; }));
 }
 
@@ -40,12 +41,12 @@ static int contentColumn(const Layer& layer) {
     return layer.active >= 0 && layer.active < static_cast<int>(layer.clips.size()) ? layer.active : 0;
 }
 
-static int nextFirstLook(const App& app) { return kFirstLooks[privateLayerCount(app) % kFirstLooks.size()]; }
+static int nextFirstLook(const Show& show) { return kFirstLooks[privateLayerCount(show) % kFirstLooks.size()]; }
 
-Clip* ownClip(App& app, const Slice& slice, int* layer, int* column) {
-    const int index = ownLayer(app, slice);
+Clip* ownClip(Show& show, const Slice& slice, int* layer, int* column) {
+    const int index = ownLayer(show, slice);
     if (index < 0) return nullptr;
-    Layer& owned = app.engine.comp.layers[index];
+    Layer& owned = show.comp.layers[index];
     if (owned.clips.empty()) return nullptr;
     const int c = contentColumn(owned);
     if (layer) *layer = index;
@@ -53,15 +54,14 @@ Clip* ownClip(App& app, const Slice& slice, int* layer, int* column) {
     return &owned.clips[c];
 }
 
-int giveOwnContent(App& app, Slice& slice, int generator) {
-    Engine& engine = app.engine;
-    int index = ownLayer(app, slice);
+int giveOwnContent(Show& show, Engine& engine, Slice& slice, int generator) {
+    int index = ownLayer(show, slice);
     if (index < 0) {
-        index = addPrivateLayer(app, slice);
-        if (generator < 0) generator = nextFirstLook(app);
+        index = addPrivateLayer(show, engine, slice);
+        if (generator < 0) generator = nextFirstLook(show);
     }
-    Layer& layer = engine.comp.layers[index];
-    if (layer.clips.empty()) layer.clips.resize(static_cast<size_t>(std::max(engine.comp.columns, 1)));
+    Layer& layer = show.comp.layers[index];
+    if (layer.clips.empty()) layer.clips.resize(static_cast<size_t>(std::max(show.comp.columns, 1)));
     const int c = contentColumn(layer);
     if (generator >= 0) {
         engine.setGenerator(layer.clips[c], generator);
@@ -71,30 +71,29 @@ int giveOwnContent(App& app, Slice& slice, int generator) {
     return index;
 }
 
-bool setShapeMedia(App& app, Slice& slice, const std::string& path) {
-    const int index = giveOwnContent(app, slice, -1);
+bool setShapeMedia(Show& show, Engine& engine, Slice& slice, const std::string& path, std::string* said) {
+    const int index = giveOwnContent(show, engine, slice, -1);
     int c = 0;
-    Clip* clip = ownClip(app, slice, nullptr, &c);
-    Engine& engine = app.engine;
+    Clip* clip = ownClip(show, slice, nullptr, &c);
     if (engine.setMedia(*clip, path)) {
         clip->fit = 0;  // fill: the picture covers the whole shape, its edges cropped
         engine.trigger(index, c);
-        app.say(slice.name + " now plays " + clip->name);
+        if (said) *said = slice.name + " now plays " + clip->name;
         return true;
     }
-    app.say(fileStem(path) + ": " + clip->error);
+    if (said) *said = fileStem(path) + ": " + clip->error;
     // The shape shows a look rather than staying empty.
-    engine.setGenerator(*clip, nextFirstLook(app));
-    if (engine.comp.layers[index].active != c) engine.trigger(index, c);
+    engine.setGenerator(*clip, nextFirstLook(show));
+    if (show.comp.layers[index].active != c) engine.trigger(index, c);
     return false;
 }
 
-void setShapeText(App& app, Slice& slice, const std::string& text) {
-    const int index = giveOwnContent(app, slice, -1);
+void setShapeText(Show& show, Engine& engine, Slice& slice, const std::string& text) {
+    const int index = giveOwnContent(show, engine, slice, -1);
     int c = 0;
-    Clip* clip = ownClip(app, slice, nullptr, &c);
-    app.engine.setText(*clip, text);
-    app.engine.trigger(index, c);
+    Clip* clip = ownClip(show, slice, nullptr, &c);
+    engine.setText(*clip, text);
+    engine.trigger(index, c);
 }
 
 }  // namespace zul

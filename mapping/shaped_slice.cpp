@@ -3,16 +3,18 @@
 
 #include <algorithm>
 
-#include "core/app.h"
+#include "core/show.h"
+#include "engine/engine.h"
 #include "mapping/shape_ops.h"
 #include "mapping/slice_geometry.h"
 #include "mapping/warp_grid.h"
 
 namespace zul {
 
-void addShapedSlice(App& app, Screen& screen, const std::vector<float>& points, bool mask, const std::string& shape) {
+Slice* addShapedSlice(Show& show, Engine& engine, Screen& screen, const std::vector<float>& points, bool mask,
+                      const std::string& shape, bool ownContent) {
     const size_t n = std::min<size_t>(points.size() / 2, kMaxPolyPoints);
-    if (n < 3) return;
+    if (n < 3) return nullptr;
     float x0 = points[0], x1 = points[0], y0 = points[1], y1 = points[1];
     for (size_t i = 1; i < n; ++i) {
         x0 = std::min(x0, points[2 * i]);
@@ -47,10 +49,8 @@ void addShapedSlice(App& app, Screen& screen, const std::vector<float>& points, 
 
     screen.slices.push_back(std::move(slice));
     Slice& added = screen.slices.back();
-    if (app.easy && !mask) giveOwnContent(app, added, -1);
-    app.editSlice = static_cast<int>(screen.slices.size()) - 1;
-    app.selectedPoints.clear();
-    app.say(added.name + " added");
+    if (ownContent && !mask) giveOwnContent(show, engine, added, -1);
+    return &added;
 }
 
 }  // namespace zul

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/settings.h"
 #include "ui/common.h"
 #include "ui/windows.h"
@@ -72,7 +72,7 @@ static void oscSection(App& app) {
     intField("Port##osc", &o.port, 120 * S, 1, 65535);
     if (ImGui::Checkbox("From other computers too", &app.oscAllInterfaces)) {
         std::string err;
-        if (!saveSettings(app, &err)) app.say(err);
+        if (!saveSettings(settingsOf(app), &err)) app.say(err);
     }
     note(app.oscAllInterfaces ? "Anyone on the network can control the show."
                               : "Only programs on this computer can control the show.");

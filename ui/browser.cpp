@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/dialogs.h"
 #include "engine/effects.h"
 #include "engine/generators.h"

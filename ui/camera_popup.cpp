@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 #include "engine/gl_objects.h"
 #include "ui/common.h"

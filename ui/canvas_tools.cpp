@@ -3,7 +3,7 @@
 
 #include <imgui.h>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "ui/common.h"
 
 namespace zul::ui {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/generators.h"
 #include "media/video_player.h"
 #include "ui/common.h"

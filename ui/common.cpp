@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 
 namespace zul {

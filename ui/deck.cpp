@@ -10,7 +10,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/dialogs.h"
 #include "engine/effects.h"
 #include "engine/generators.h"

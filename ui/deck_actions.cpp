@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "files/show_limits.h"
 
 namespace zul::ui {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "media/sound_output.h"
 #include "ui/common.h"
 #include "ui/device_popups.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "ui/common.h"
 #include "ui/mapping_actions.h"
 #include "ui/mapping_window.h"

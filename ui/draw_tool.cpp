@@ -7,7 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "mapping/edge_detect.h"
 #include "mapping/shaped_slice.h"
 #include "mapping/slice_geometry.h"

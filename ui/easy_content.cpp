@@ -9,7 +9,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "engine/generators.h"
 #include "mapping/shape_ops.h"
@@ -83,7 +84,7 @@ void effectTiles(App& app, Slice& slice, int current) {
         }
     }
     ImGui::EndChild();
-    if (chosen >= 0) giveOwnContent(app, slice, chosen);
+    if (chosen >= 0) giveOwnContent(app.show, app.engine, slice, chosen);
 }
 
 void mediaContent(App& app, const ShapeClip& sc) {
@@ -140,16 +141,16 @@ void easyContentTab(App& app, Slice& slice) {
     if (slice.mask) {
         note("This shape is a mask: it blacks out whatever is under it, like a window, a door or light spilling "
              "off an edge.");
-        if (iconButton("unmask", IconPlay, "Give it content instead")) giveOwnContent(app, slice, -1);
+        if (iconButton("unmask", IconPlay, "Give it content instead")) giveOwnContent(app.show, app.engine, slice, -1);
         return;
     }
-    if (ownLayer(app, slice) < 0)
+    if (ownLayer(app.show, slice) < 0)
         note("This shape shows the deck from Pro mode. Pick anything below to give it content of its own.");
     ShapeClip sc = shapeClip(app, slice);
     const int kind = sc.clip ? sc.clip->kind : KindEmpty;
     const bool media = kind == KindVideo || kind == KindImage;
     if (iconButton("kfx", IconWand, "Effect", kind == KindGenerator, kChosen) && kind != KindGenerator)
-        giveOwnContent(app, slice, 2);
+        giveOwnContent(app.show, app.engine, slice, 2);
     ImGui::SameLine();
     if (iconButton("kmedia", IconFolder, "Video or image", media, kChosen)) {
         const std::string path = openFileDialog(app.window, {{kGenFilter, kMediaPatterns}});
@@ -157,7 +158,7 @@ void easyContentTab(App& app, Slice& slice) {
     }
     ImGui::SameLine();
     if (iconButton("ktext", IconPencil, "Text", kind == KindText, kChosen) && kind != KindText)
-        setShapeText(app, slice, "HELLO");
+        setShapeText(app.show, app.engine, slice, "HELLO");
 
     sc = shapeClip(app, slice);  // the buttons may have changed it
     if (!sc.clip) return;

@@ -7,7 +7,7 @@
 #include <cfloat>
 #include <ctime>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/dialogs.h"
 #include "mapping/warp_grid.h"
 #include "media/photo_file.h"

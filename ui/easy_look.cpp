@@ -5,7 +5,7 @@
 
 #include <cfloat>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "ui/clip_editors.h"
 #include "ui/common.h"
 #include "ui/easy_panel.h"

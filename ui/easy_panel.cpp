@@ -8,7 +8,7 @@
 #include <cfloat>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "mapping/shape_ops.h"
 #include "ui/common.h"
 #include "ui/easy_tabs.h"
@@ -17,7 +17,7 @@ namespace zul::ui {
 
 ShapeClip shapeClip(App& app, const Slice& slice) {
     ShapeClip sc;
-    sc.clip = ownClip(app, slice, &sc.layer, &sc.column);
+    sc.clip = ownClip(app.show, slice, &sc.layer, &sc.column);
     if (!sc.clip) sc.layer = sc.column = -1;
     return sc;
 }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "mapping/canvas_geometry.h"
 #include "mapping/outline_points.h"
 #include "mapping/shape_ops.h"
@@ -127,7 +127,7 @@ void easyShapeTab(App& app, Slice& slice) {
     spot(app, "ez:mask");
     if (maskClicked) {
         slice.mask = mask;
-        if (!mask && ownLayer(app, slice) < 0) giveOwnContent(app, slice, -1);
+        if (!mask && ownLayer(app.show, slice) < 0) giveOwnContent(app.show, app.engine, slice, -1);
     }
     ImGui::SameLine();
     ImGui::Checkbox("Lock", &slice.locked);

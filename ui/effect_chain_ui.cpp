@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/effects.h"
 #include "ui/common.h"
 #include "ui/show_room.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "ui/common.h"
 
 namespace zul::ui {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "mapping/canvas_geometry.h"
 #include "ui/canvas_tools.h"
 #include "ui/common.h"

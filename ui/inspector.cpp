@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/dialogs.h"
 #include "engine/generators.h"
 #include "media/video_player.h"

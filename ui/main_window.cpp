@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "engine/engine.h"
@@ -248,7 +249,7 @@ void saveShowAs(App& app, bool ask) {
         if (path.empty()) return;
     }
     std::string err;
-    if (saveShow(app, path, &err)) {
+    if (saveShow(app.show, path, &err)) {
         app.showPath = path;
         app.say("Saved " + fileStem(path));
     } else {

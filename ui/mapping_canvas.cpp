@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "mapping/canvas_geometry.h"
 #include "mapping/warp_grid.h"
 #include "ui/box_edit.h"

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/paths.h"
 #include "engine/gl_objects.h"
 #include "engine/image_file.h"
@@ -214,7 +215,7 @@ void addShapePopup(App& app, Screen& screen) {
         }
     }
     if (chosen) {
-        Slice* added = roomForShapes(app, screen, 1) ? addShape(app, screen, *chosen) : nullptr;
+        Slice* added = roomForShapes(app, screen, 1) ? addShape(app.show, app.engine, screen, *chosen, app.outputs.aspect(screen)) : nullptr;
         if (added) {
             app.editSlice = sliceCount(screen) - 1;
             clearPointSelections(app);
@@ -230,7 +231,7 @@ void duplicate(App& app, Screen& screen) {
     if (!roomForSlices(app, screen, 1)) return;
     if (app.easy) {
         if (!roomForLayers(app, 1)) return;
-        duplicateShape(app, screen, app.editSlice);
+        duplicateShape(app.show, app.engine, screen, app.editSlice);
     } else if (!duplicateSlice(screen, app.editSlice)) {
         return;
     }
@@ -267,7 +268,7 @@ bool sliceButtons(App& app, Screen& screen) {
     if (iconButton("srm", IconTrash, nullptr, false, kClear, "Remove this one (Ctrl+Z brings it back)") &&
         sliceCount(screen) >= 2) {
         if (app.easy)
-            removeShape(app, screen, app.editSlice);
+            removeShape(screen, app.editSlice);
         else
             screen.slices.erase(screen.slices.begin() + app.editSlice);
         app.editSlice = std::max(0, app.editSlice - 1);
@@ -339,11 +340,11 @@ void redo(App& app) {
 void undoButtons(App& app) {
     const float small = buttonWidth(nullptr);
     flowDivider(small);
-    ImGui::BeginDisabled(app.undoStack.empty() && app.committedSnapshot.empty());
+    ImGui::BeginDisabled(app.history.undo.empty() && app.history.committed.empty());
     if (iconButton("undo", IconUndo, nullptr, false, kClear, "Undo a mapping change (Ctrl+Z)")) undo(app);
     ImGui::EndDisabled();
     flow(small);
-    ImGui::BeginDisabled(app.redoStack.empty());
+    ImGui::BeginDisabled(app.history.redo.empty());
     if (iconButton("redo", IconRedo, nullptr, false, kClear, "Redo (Ctrl+Y)")) redo(app);
     ImGui::EndDisabled();
 }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "control/midi_bindings.h"
-#include "core/app.h"
+#include "root/midi_bindings.h"
+#include "root/app.h"
 #include "ui/common.h"
 #include "ui/device_popups.h"
 
@@ -26,7 +26,7 @@ static void devices(App& app) {
     if (app.midiPorts.empty()) note("No MIDI device found. Plug in a keyboard or controller and it shows up here.");
     for (int i = 0; i < static_cast<int>(app.midiPorts.size()); ++i) {
         const std::string name = app.midiPorts[i];
-        auto& wanted = app.midiDevices;
+        auto& wanted = app.show.midiDevices;
         bool ticked = std::find(wanted.begin(), wanted.end(), name) != wanted.end();
         if (!ImGui::Checkbox((name + "##dev" + std::to_string(i)).c_str(), &ticked)) continue;
         if (ticked) {
@@ -62,19 +62,19 @@ static void quickLinks(App& app) {
 
 static void linksTable(App& app) {
     heading("LINKS");
-    if (app.bindings.empty()) {
+    if (app.show.bindings.empty()) {
         note("No links yet.");
         return;
     }
     const float rowH = ImGui::GetFrameHeightWithSpacing();
-    const float height = std::min(rowH * static_cast<float>(app.bindings.size() + 1), 260 * S);
+    const float height = std::min(rowH * static_cast<float>(app.show.bindings.size() + 1), 260 * S);
     int removed = -1;
     if (ImGui::BeginTable("##links", 4,
                           ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_ScrollY,
                           ImVec2(460 * S, height))) {
         static const char* const kModes[] = {"Press", "Hold", "Flash"};
-        for (int i = 0; i < static_cast<int>(app.bindings.size()); ++i) {
-            MidiBinding& b = app.bindings[i];
+        for (int i = 0; i < static_cast<int>(app.show.bindings.size()); ++i) {
+            MidiBinding& b = app.show.bindings[i];
             ImGui::PushID(i);
             ImGui::TableNextRow();
             ImGui::TableNextColumn();
@@ -92,9 +92,9 @@ static void linksTable(App& app) {
         }
         ImGui::EndTable();
     }
-    if (removed >= 0) app.bindings.erase(app.bindings.begin() + removed);
-    if (!app.bindings.empty() && ImGui::SmallButton("Remove all links")) {
-        app.bindings.clear();
+    if (removed >= 0) app.show.bindings.erase(app.show.bindings.begin() + removed);
+    if (!app.show.bindings.empty() && ImGui::SmallButton("Remove all links")) {
+        app.show.bindings.clear();
         app.midiValues.clear();
     }
 }

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "control/midi_bindings.h"
-#include "core/app.h"
+#include "root/midi_bindings.h"
+#include "root/app.h"
 #include "ui/common.h"
 
 namespace zul::ui {
 
 std::string midiFor(const App& app, const std::string& target) {
-    for (const MidiBinding& b : app.bindings)
+    for (const MidiBinding& b : app.show.bindings)
         if (b.target == target) return midiMessageName(b);
     return {};
 }

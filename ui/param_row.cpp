@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "ui/common.h"
 
 namespace zul::ui {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "media/video_player.h"
 #include "ui/common.h"
 #include "ui/windows.h"

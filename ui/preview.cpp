@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "ui/common.h"
 #include "ui/windows.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "files/builtin_shows.h"
 #include "files/show_limits.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/dialogs.h"
 #include "mapping/shape_presets.h"
 #include "mapping/warp_grid.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "ui/christmas.h"
 #include "ui/common.h"
 #include "ui/windows.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "engine/gl.h"
@@ -55,8 +55,8 @@ void statusBar(App& app, float x, float y, float w, float h) {
     item(app, !audio ? kDimU : (engine.kick > 0.5f ? kGoldU : kTealU), vec4(kMuted), audio ? "Listening" : "Audio off");
 
     const bool recent = engine.time - app.midiLastTime < 0.25;
-    const uint32_t midiLight = recent ? kTealU : (app.midiDevices.empty() ? kDimU : IM_COL32(28, 120, 120, 255));
-    const std::string midi = app.midiDevices.empty() ? "No MIDI" : (app.midiLast.empty() ? "MIDI ready" : app.midiLast);
+    const uint32_t midiLight = recent ? kTealU : (app.show.midiDevices.empty() ? kDimU : IM_COL32(28, 120, 120, 255));
+    const std::string midi = app.show.midiDevices.empty() ? "No MIDI" : (app.midiLast.empty() ? "MIDI ready" : app.midiLast);
     item(app, midiLight, vec4(kMuted), midi.c_str());
 
     ImGui::SameLine(0, 18 * S);
@@ -78,7 +78,7 @@ void statusBar(App& app, float x, float y, float w, float h) {
             app.engine.quality.software = false;
             app.engine.quality.adaptive = false;
             std::string err;
-            if (!saveSettings(app, &err)) app.say(err);
+            if (!saveSettings(settingsOf(app), &err)) app.say(err);
         }
         spot(app, "status:fullquality");
     }

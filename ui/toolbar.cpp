@@ -7,7 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/dialogs.h"
 #include "core/open_document.h"
 #include "core/paths.h"
@@ -90,7 +91,7 @@ static float brand(App& app, float height, bool named) {
 // Remembers the mode and the look; a settings file that cannot be written is said, not hidden.
 static void keepSettings(App& app) {
     std::string err;
-    if (!saveSettings(app, &err)) app.say(err);
+    if (!saveSettings(settingsOf(app), &err)) app.say(err);
 }
 
 
@@ -117,7 +118,7 @@ static void saveMappingOnly(App& app) {
         saveFileDialog(app.window, app.engine.comp.name + " mapping", "Mervok Visual Engine mapping", "zulmap");
     if (path.empty()) return;
     std::string err;
-    app.say(saveMapping(app, path, &err) ? "Saved the mapping: " + fileStem(path) : err);
+    app.say(saveMapping(app.show, path, &err) ? "Saved the mapping: " + fileStem(path) : err);
 }
 
 static void loadMappingFile(App& app) {

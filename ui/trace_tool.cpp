@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "engine/gl_objects.h"
 #include "mapping/edge_detect.h"
 #include "mapping/shaped_slice.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/frame_work.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/gl_objects.h"
 #include "mapping/outputs.h"
 #include "tests/support/gl_context.h"

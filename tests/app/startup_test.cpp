@@ -7,7 +7,7 @@
 
 #include "app/frame_work.h"
 #include "app/startup.h"
-#include "core/app.h"
+#include "root/app.h"
 #include "core/paths.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,8 +8,9 @@
 #include <thread>
 
 #include "control/link_session.h"
-#include "core/app.h"
-#include "files/show_file.h"
+#include "root/app.h"
+#include "root/link_step.h"
+#include "root/show_actions.h"
 #include "tests/support/private_network.h"
 #include "tests/support/temp_dir.h"
 

@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "control/midi.h"
-#include "control/midi_bindings.h"
-#include "core/app.h"
+#include "root/midi_bindings.h"
+#include "root/app.h"
 
 namespace zul {
 namespace {
@@ -110,7 +110,7 @@ TEST(MidiPorts, NoMidiSystemMeansNoDevicesAndNoFailure) {
 
     // The device scan of a frame copes too.
     App app;
-    app.midiDevices = {"Keys"};
+    app.show.midiDevices = {"Keys"};
     midiTick(app, 0.016);
     EXPECT_TRUE(app.midiPorts.empty());
 }
@@ -241,7 +241,7 @@ TEST(MidiPorts, AWantedDeviceFollowsItsNameWhenTheListShifts) {
     const std::vector<std::string> names = app.midi.devices();
     const int before = indexOf(names, "second:out");
     ASSERT_GE(before, 0);
-    app.midiDevices = {names[before]};
+    app.show.midiDevices = {names[before]};
     midiTick(app, 0);
     EXPECT_EQ(app.midi.opened(), (std::map<int, std::string>{{before, names[before]}}));
 
@@ -260,7 +260,7 @@ TEST(MidiPorts, AWantedDeviceFollowsItsNameWhenTheListShifts) {
     }
     EXPECT_EQ(app.midiLast, "E4 down");
 
-    app.midiDevices.clear();  // an empty list closes everything at the next scan
+    app.show.midiDevices.clear();  // an empty list closes everything at the next scan
     app.engine.time = 8;
     midiTick(app, 0);
     EXPECT_TRUE(app.midi.opened().empty());

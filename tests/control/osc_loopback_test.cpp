@@ -17,7 +17,8 @@
 #include <thread>
 
 #include "control/osc.h"
-#include "core/app.h"
+#include "root/app.h"
+#include "root/osc_dispatch.h"
 #include "tests/support/private_network.h"
 #include "tests/support/script_run.h"
 

@@ -1,7 +1,7 @@
 // Data-model defaults, the name tables, tap tempo and the App's selection helpers.
 #include <gtest/gtest.h>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/gl_objects.h"
 #include "mapping/shape_ops.h"
 
@@ -150,7 +150,7 @@ TEST(Model, OwnLayerFollowsMaskSourceAndInComp) {
     for (const Row& r : rows) {
         s.source = r.source;
         s.mask = r.mask;
-        EXPECT_EQ(ownLayer(app, s), r.owned) << r.source << " mask " << r.mask;
+        EXPECT_EQ(ownLayer(app.show, s), r.owned) << r.source << " mask " << r.mask;
     }
 }
 

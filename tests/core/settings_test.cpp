@@ -1,7 +1,6 @@
-// The Christmas season and the settings file.
+// The Christmas season and the settings file, read into Settings; no App.
 #include <gtest/gtest.h>
 
-#include "core/app.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "tests/support/temp_dir.h"
@@ -45,35 +44,33 @@ TEST(Settings, FileCases) {
         std::string path = dir.str() + "settings.json";
         std::remove(path.c_str());
         if (r.contents) dir.write("settings.json", r.contents);
-        App app;
-        loadSettingsFrom(app, path, r.month, r.day);
-        EXPECT_EQ(app.easy, r.easy) << r.name;
-        EXPECT_EQ(app.christmas, r.christmas) << r.name;
+        const Settings read = readSettingsFrom(path, r.month, r.day);
+        EXPECT_EQ(read.easy, r.easy) << r.name;
+        EXPECT_EQ(read.christmas, r.christmas) << r.name;
     }
 }
 
 TEST(Settings, SaveWritesEveryKeyWithOneSpaceIndentAndReadsBack) {
     test::TempDir dir;
     const std::string path = dir.str() + "settings.json";
-    App app;
-    app.easy = false;
-    app.christmas = true;
-    ASSERT_TRUE(saveSettingsTo(app, path));
+    Settings mine;
+    mine.easy = false;
+    mine.christmas = true;
+    ASSERT_TRUE(saveSettingsTo(mine, path));
     std::string text;
     ASSERT_TRUE(readFile(path, &text));
     EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"fullQuality\": false,\n \"link\": false,\n \"oscAllInterfaces\": false\n}");
-    App back;
-    loadSettingsFrom(back, path, 12, 1);
+    Settings back = readSettingsFrom(path, 12, 1);
     EXPECT_FALSE(back.easy);
     EXPECT_TRUE(back.christmas);
     EXPECT_FALSE(back.oscAllInterfaces);
     EXPECT_FALSE(back.linkOn);
     // Listening on every interface is only ever the user's own choice, and it is kept.
-    app.oscAllInterfaces = true;
-    app.linkOn = true;
-    app.fullQuality = true;
-    ASSERT_TRUE(saveSettingsTo(app, path));
-    loadSettingsFrom(back, path, 12, 1);
+    mine.oscAllInterfaces = true;
+    mine.linkOn = true;
+    mine.fullQuality = true;
+    ASSERT_TRUE(saveSettingsTo(mine, path));
+    back = readSettingsFrom(path, 12, 1);
     EXPECT_TRUE(back.oscAllInterfaces);
     EXPECT_TRUE(back.linkOn);
     EXPECT_TRUE(back.fullQuality);

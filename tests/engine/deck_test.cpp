@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/engine.h"
 #include "media/video_player.h"
 

@@ -2,7 +2,8 @@
 // on wide and tall outputs, and the Christmas show.
 #include <gtest/gtest.h>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "files/builtin_shows.h"
 #include "files/show_file.h"
 #include "tests/support/saved_show.h"
@@ -20,14 +21,14 @@ struct BuiltinShows : ::testing::Test {
 TEST_F(BuiltinShows, TheWelcomeDemoHasItsDeckPlayingColumnZero) {
     newShow(app);
     app.showPath = "/somewhere/else.zul.json";
-    app.bindings.push_back(MidiBinding{"col/1", "Column 2"});
+    app.show.bindings.push_back(MidiBinding{"col/1", "Column 2"});
     app.editSlice = 3;
     demoShow(app);
     EXPECT_TRUE(app.showPath.empty());
-    EXPECT_TRUE(app.bindings.empty());
+    EXPECT_TRUE(app.show.bindings.empty());
     EXPECT_EQ(app.editSlice, 0);
 
-    const json show = test::savedShow(app);
+    const json show = test::savedShow(app.show);
     EXPECT_EQ(show["name"], "Welcome");
     EXPECT_EQ(show["columns"], 8);
     EXPECT_EQ(show["columnNames"], json({"Plasma", "City", "Space", "Fire", "", "", "", ""}));
@@ -127,7 +128,7 @@ TEST_F(BuiltinShows, TheSceneKeepsTheTreeAndWreathInProportionOnWideAndTallOutpu
         newShow(app);
         app.outputs.screens[0].monitor = 0;
         addChristmasScene(app);
-        const json show = test::savedShow(app);
+        const json show = test::savedShow(app.show);
         expectScene(show, 3, static_cast<float>(r.w) / r.h);
         EXPECT_NEAR(test::pointRange(test::savedSlice(show, "Christmas tree"))[2], r.tree1, 1e-4);
         const auto wreath = test::pointRange(test::savedSlice(show, "Wreath"));
@@ -145,7 +146,7 @@ TEST_F(BuiltinShows, TheSceneGoesOnTopOfTheEditedScreenAndStartsOnlyItsLayers) {
     addChristmasScene(app);
     EXPECT_EQ(app.editScreen, 1);
     EXPECT_EQ(app.editSlice, 6);
-    const json show = test::savedShow(app);
+    const json show = test::savedShow(app.show);
     ASSERT_EQ(show["layers"].size(), 9u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(show["layers"][i]["active"], -1) << i;
     EXPECT_EQ(show["screens"][0]["slices"].size(), 1u);
@@ -160,7 +161,7 @@ TEST_F(BuiltinShows, TheChristmasShowIsTheSceneAlone) {
     app.showPath = "/a/show.zul.json";
     christmasShow(app);
     EXPECT_TRUE(app.showPath.empty());
-    const json show = test::savedShow(app);
+    const json show = test::savedShow(app.show);
     EXPECT_EQ(show["name"], "Christmas");
     EXPECT_EQ(show["columnNames"], json({"Christmas", "", "", "", "", "", "", ""}));
     ASSERT_EQ(show["layers"].size(), 6u);

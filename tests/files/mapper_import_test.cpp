@@ -8,7 +8,8 @@
 #include <set>
 #include <nlohmann/json.hpp>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "core/png.h"
 #include "files/mapper_import.h"
 #include "files/show_file.h"
@@ -57,7 +58,7 @@ TEST_F(MapperImport, EverySurfaceKindGivesTheExpectedShow) {
     app.showPath = "/shows/before.zul.json";
     ASSERT_TRUE(importMapperShow(app, path, pictures(), &err)) << err;
 
-    const json show = json::parse(showText(app));
+    const json show = json::parse(showText(app.show));
     test::expectJsonSubset(json::parse(filled("mapper_show.expected.json")), show);
     EXPECT_EQ(show["layers"].size(), 12u);
     ASSERT_EQ(show["screens"].size(), 1u);
@@ -93,7 +94,7 @@ TEST_F(MapperImport, ShowWithoutSurfacesGetsOneLayerAndOneFullFrameSlice) {
         "layers": [{"name": "Layer 1", "inComp": true, "clips": [{"kind": "empty"}, "..."]}],
         "screens": [{"slices": [{"name": "Slice 1", "source": -1, "mask": false, "cols": 2, "rows": 2,
                                  "points": [0, 0, 1, 0, 0, 1, 1, 1]}]}]})"),
-                           json::parse(showText(app)));
+                           json::parse(showText(app.show)));
     EXPECT_FLOAT_EQ(app.engine.micGain, 1);
     EXPECT_TRUE(picturesWritten().empty());
 
@@ -131,7 +132,7 @@ TEST_F(MapperImport, FilesThatAreNotMapperShowsChangeNothing) {
     newShow(app);
     app.engine.comp.name = "Kept";
     app.showPath = "/shows/kept.zul.json";
-    const std::string before = showText(app);
+    const std::string before = showText(app.show);
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"empty object", "{}"},
         {"this program's show", R"({"app": "Mervok Visual Engine", "surfaces": []})"},
@@ -148,7 +149,7 @@ TEST_F(MapperImport, FilesThatAreNotMapperShowsChangeNothing) {
     std::string err;
     EXPECT_FALSE(importMapperShow(app, dir.str() + "missing.json", pictures(), &err));
     EXPECT_EQ(err, "This is not a Mervok Mapper show");
-    EXPECT_EQ(showText(app), before);
+    EXPECT_EQ(showText(app.show), before);
     EXPECT_EQ(app.showPath, "/shows/kept.zul.json");
 }
 

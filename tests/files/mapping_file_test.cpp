@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "files/mapping_file.h"
 #include "files/show_file.h"
 #include "tests/files/files_test_support.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(loadShow(app, test::fixturePath("full_show.zul.json"), nullptr)); }
     // The show without its screens.
     std::string showWithoutScreens() {
-        json doc = json::parse(showText(app));
+        json doc = json::parse(showText(app.show));
         doc.erase("screens");
         return doc.dump();
     }
@@ -32,7 +33,7 @@ protected:
 TEST_F(MappingFile, RoundTripKeepsScreensDeckAndMidiLinks) {
     const std::string path = dir.str() + "venue.zulmap";
     std::string err;
-    ASSERT_TRUE(saveMapping(app, path, &err)) << err;
+    ASSERT_TRUE(saveMapping(app.show, path, &err)) << err;
     const std::string saved = test::fileText(path);
     const json doc = json::parse(saved);
     EXPECT_EQ(doc.size(), 3u);
@@ -45,7 +46,7 @@ TEST_F(MappingFile, RoundTripKeepsScreensDeckAndMidiLinks) {
 
     // Another venue is set up, then the saved one comes back over it.
     const std::string show = showWithoutScreens();
-    const std::string screensBefore = json::parse(showText(app))["screens"].dump();
+    const std::string screensBefore = json::parse(showText(app.show))["screens"].dump();
     app.outputs.screens.resize(1);
     app.outputs.screens[0].slices[0].grid.points[0] = 0.3f;
     app.outputs.screens[0].name = "Elsewhere";
@@ -53,28 +54,28 @@ TEST_F(MappingFile, RoundTripKeepsScreensDeckAndMidiLinks) {
     app.editScreen = 1;
     app.editSlice = 3;
     app.selectedPoints = {2};
-    app.undoStack = {"[]"};
-    app.committedSnapshot = "[]";
+    app.history.undo = {"[]"};
+    app.history.committed = "[]";
     ASSERT_TRUE(loadMapping(app, path, &err)) << err;
 
     ASSERT_EQ(app.outputs.screens.size(), 2u);
     json screens = json::parse(screensBefore);
     for (json& s : screens) s["enabled"] = s["showNames"] = false;  // outputs are closed after loading
-    EXPECT_EQ(json::parse(showText(app))["screens"], screens);
+    EXPECT_EQ(json::parse(showText(app.show))["screens"], screens);
     EXPECT_EQ(showWithoutScreens(), show);  // deck, MIDI links, devices and Art-Net untouched
-    EXPECT_EQ(app.bindings.size(), 3u);
+    EXPECT_EQ(app.show.bindings.size(), 3u);
     EXPECT_EQ(app.showPath, "/shows/current.zul.json");
     EXPECT_EQ(app.editScreen, 0);
     EXPECT_EQ(app.editSlice, 0);
     EXPECT_TRUE(app.selectedPoints.empty());
-    EXPECT_TRUE(app.undoStack.empty() && app.committedSnapshot.empty());
+    EXPECT_TRUE(app.history.undo.empty() && app.history.committed.empty());
 
-    ASSERT_TRUE(saveMapping(app, path, &err)) << err;
+    ASSERT_TRUE(saveMapping(app.show, path, &err)) << err;
     EXPECT_EQ(test::fileText(path), saved);
 }
 
 TEST_F(MappingFile, ShowFilesAndBrokenFilesAreRefused) {
-    const std::string before = showText(app);
+    const std::string before = showText(app.show);
     const std::string truncated = test::fileText(test::fixturePath("full_show.zul.json")).substr(0, 300);
     const std::vector<std::string> paths = {
         test::fixturePath("full_show.zul.json"), dir.str() + "missing.zulmap", dir.write("empty.zulmap", ""),
@@ -85,7 +86,7 @@ TEST_F(MappingFile, ShowFilesAndBrokenFilesAreRefused) {
         std::string err;
         EXPECT_FALSE(loadMapping(app, path, &err));
         EXPECT_EQ(err, "This is not a saved mapping");
-        EXPECT_EQ(showText(app), before);
+        EXPECT_EQ(showText(app.show), before);
     }
 }
 
@@ -100,10 +101,10 @@ TEST_F(MappingFile, NoScreensGiveOneDefaultScreenWithAFullFrameSlice) {
 
 TEST_F(MappingFile, AFailedSaveReportsAndKeepsTheOldFile) {
     std::string err;
-    EXPECT_FALSE(saveMapping(app, dir.str() + "no/such/folder/venue.zulmap", &err));
+    EXPECT_FALSE(saveMapping(app.show, dir.str() + "no/such/folder/venue.zulmap", &err));
     EXPECT_EQ(err, "Could not write the file");
     std::filesystem::create_directories(dir.path / "venue.zulmap" / "x");
-    EXPECT_FALSE(saveMapping(app, dir.str() + "venue.zulmap", &err));
+    EXPECT_FALSE(saveMapping(app.show, dir.str() + "venue.zulmap", &err));
     EXPECT_EQ(err, "This is not a file, so nothing was saved over it");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path / "venue.zulmap" / "x"));
 }

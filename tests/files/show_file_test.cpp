@@ -1,5 +1,6 @@
 // The show file: the exact written form, the round trip, the reader's defaults, clamps and
-// fallbacks, refused files, and saves that fail or are cut short.
+// fallbacks, refused files, and saves that fail or are cut short. The reader and the writer take a
+// Show: the first test reads one that no App holds.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -11,7 +12,8 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "files/show_file.h"
 #include "tests/files/files_test_support.h"
 #include "tests/support/temp_dir.h"
@@ -29,11 +31,12 @@ protected:
 
 TEST_F(ShowFile, FullFixtureLoadsAndSavesByteForByte) {
     const std::string fixture = test::fixturePath("full_show.zul.json");
-    App app;
+    test::ShowAlone alone;
+    const Show& show = alone.show;
     std::string err;
-    ASSERT_TRUE(loadShow(app, fixture, &err)) << err;
+    ASSERT_TRUE(loadShow(alone.show, alone.engine, alone.outputs, fixture, &err)) << err;
     // Every kind of content arrived where it belongs.
-    const Composition& comp = app.engine.comp;
+    const Composition& comp = show.comp;
     EXPECT_EQ(comp.name, "Fixture show — Bühne");
     ASSERT_EQ(comp.layers.size(), 2u);
     EXPECT_EQ(comp.layers[0].clips[0].kind, KindGenerator);
@@ -43,29 +46,30 @@ TEST_F(ShowFile, FullFixtureLoadsAndSavesByteForByte) {
     EXPECT_EQ(comp.layers[1].clips[0].kind, KindImage);
     EXPECT_EQ(comp.layers[1].blend, BlendLumaKey);
     EXPECT_EQ(comp.master.mode, ModSine);
-    ASSERT_EQ(app.outputs.screens.size(), 2u);
-    EXPECT_EQ(app.outputs.screens[0].slices.size(), 4u);
-    EXPECT_EQ(app.outputs.screens[0].slices[3].shapeType, ShapePolygon);
-    EXPECT_EQ(app.bindings.size(), 3u);
-    EXPECT_EQ(app.midiDevices.size(), 2u);
+    ASSERT_EQ(show.screens.size(), 2u);
+    EXPECT_EQ(show.screens[0].slices.size(), 4u);
+    EXPECT_EQ(show.screens[0].slices[3].shapeType, ShapePolygon);
+    EXPECT_EQ(show.bindings.size(), 3u);
+    EXPECT_EQ(show.midiDevices.size(), 2u);
     EXPECT_EQ(comp.artnet.pixels, 170);
     EXPECT_EQ(comp.osc.port, 8001);
     EXPECT_EQ(comp.osc.outIp, "192.168.1.30");
-    EXPECT_EQ(app.showPath, fixture);
 
     const std::string first = dir.str() + "first.zul.json";
-    ASSERT_TRUE(saveShow(app, first, &err)) << err;
+    ASSERT_TRUE(saveShow(show, first, &err)) << err;
     EXPECT_EQ(test::fileText(first), test::fileText(fixture));
+    // The editor's open: the same show, and the file is the show's path.
     App again;
     ASSERT_TRUE(loadShow(again, first, &err)) << err;
-    EXPECT_EQ(showText(again), test::fileText(first));
+    EXPECT_EQ(again.showPath, first);
+    EXPECT_EQ(showText(again.show), test::fileText(first));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"first.zul.json"});  // no temporary file left
 }
 
 TEST_F(ShowFile, NewShowWritesTheDocumentedForm) {
     App app;
     newShow(app);
-    const std::string text = showText(app);
+    const std::string text = showText(app.show);
     EXPECT_EQ(text.rfind("{\n \"app\": \"Mervok Visual Engine\",\n \"artnet\": {\n  \"inOn\": false,", 0), 0u)
         << text.substr(0, 200);
     EXPECT_EQ(text.back(), '}');
@@ -96,10 +100,10 @@ TEST_F(ShowFile, FloatsAreWrittenAsTheirWidenedDoubles) {
     newShow(app);
     Clip& clip = app.engine.comp.layers[0].clips[0];
     app.engine.setGenerator(clip, 6);
-    const json doc = json::parse(showText(app));
+    const json doc = json::parse(showText(app.show));
     const json& written = doc["layers"][0]["clips"][0];
     EXPECT_EQ(written.size(), 10u);
-    EXPECT_NE(showText(app).find("\"v\": 0.3499999940395355"), std::string::npos);
+    EXPECT_NE(showText(app.show).find("\"v\": 0.3499999940395355"), std::string::npos);
     EXPECT_EQ(written["generator"], "Plasma");
 }
 
@@ -125,13 +129,13 @@ TEST_F(ShowFile, ReaderDefaultsClampsAndFallbacks) {
              EXPECT_TRUE(c.layers.empty());
              ASSERT_EQ(a.outputs.screens.size(), 1u);
              EXPECT_EQ(a.outputs.screens[0].name, "Screen 1");
-             EXPECT_TRUE(a.bindings.empty());
+             EXPECT_TRUE(a.show.bindings.empty());
          }},
         {"render scale", R"(,"renderScale":3)",
          [](const App& a) {
              EXPECT_EQ(a.engine.comp.renderScale, 3);
              // Chosen, it is written back; left to Automatic (the default) it is not written.
-             EXPECT_NE(showText(a).find("\n \"renderScale\": 3,\n"), std::string::npos);
+             EXPECT_NE(showText(a.show).find("\n \"renderScale\": 3,\n"), std::string::npos);
          }},
         {"sizes, columns and tempo clamped", R"(,"width":10,"height":9000,"columns":100,"bpm":5,"videoVolume":3,
            "layers":[{"clips":[]}])",
@@ -281,13 +285,13 @@ TEST_F(ShowFile, ReaderDefaultsClampsAndFallbacks) {
            {"label":"no target"},{"target":"master","channel":20,"number":300,"mode":-2,"cc":1}],
            "midiDevices":["Pads",3,"Keys"])",
          [](const App& a) {
-             ASSERT_EQ(a.bindings.size(), 2u);
-             EXPECT_EQ(a.bindings[0].label, "col/3");
-             EXPECT_EQ(a.bindings[1].channel, 15);
-             EXPECT_EQ(a.bindings[1].number, 127);
-             EXPECT_EQ(a.bindings[1].mode, 0);
-             EXPECT_FALSE(a.bindings[1].cc);  // booleans must be JSON booleans
-             EXPECT_EQ(a.midiDevices, (std::vector<std::string>{"Pads", "Keys"}));
+             ASSERT_EQ(a.show.bindings.size(), 2u);
+             EXPECT_EQ(a.show.bindings[0].label, "col/3");
+             EXPECT_EQ(a.show.bindings[1].channel, 15);
+             EXPECT_EQ(a.show.bindings[1].number, 127);
+             EXPECT_EQ(a.show.bindings[1].mode, 0);
+             EXPECT_FALSE(a.show.bindings[1].cc);  // booleans must be JSON booleans
+             EXPECT_EQ(a.show.midiDevices, (std::vector<std::string>{"Pads", "Keys"}));
          }},
         {"values of the wrong type take their defaults", R"(,"name":7,"width":"wide","columnNames":"x",
            "layers":{"a":1},"screens":5,"midi":"x","artnet":[1],"effects":{},"crossfade":null)",
@@ -357,8 +361,8 @@ TEST_F(ShowFile, RefusedFilesLeaveTheShowAsItWas) {
     ASSERT_TRUE(loadShow(app, test::fixturePath("full_show.zul.json"), nullptr));
     app.editSlice = 2;
     app.selectedPoints = {0, 2};
-    app.undoStack = {"[]"};
-    const std::string before = showText(app);
+    app.history.undo = {"[]"};
+    const std::string before = showText(app.show);
     const std::string pathBefore = app.showPath;
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.name);
@@ -368,20 +372,20 @@ TEST_F(ShowFile, RefusedFilesLeaveTheShowAsItWas) {
         EXPECT_FALSE(loadShow(app, path, &err));
         EXPECT_EQ(err, r.message);
         EXPECT_FALSE(loadShow(app, path, nullptr));  // no error text wanted: still refused
-        EXPECT_EQ(showText(app), before);
+        EXPECT_EQ(showText(app.show), before);
         EXPECT_EQ(app.showPath, pathBefore);
         EXPECT_EQ(app.editSlice, 2);
         EXPECT_EQ(app.selectedPoints.size(), 2u);
-        EXPECT_EQ(app.undoStack.size(), 1u);
+        EXPECT_EQ(app.history.undo.size(), 1u);
     }
 }
 
 TEST_F(ShowFile, LoadingReplacesTheShowAsOneUnitAndResetsTheEditor) {
     App app;
     newShow(app);
-    app.midiDevices = {"Old pads"};
-    app.bindings.emplace_back();
-    app.bindings.back().target = "col/1";
+    app.show.midiDevices = {"Old pads"};
+    app.show.bindings.emplace_back();
+    app.show.bindings.back().target = "col/1";
     app.selLayer = 2;
     app.editScreen = 1;
     app.selectedOutlinePoints = {1};
@@ -389,19 +393,19 @@ TEST_F(ShowFile, LoadingReplacesTheShowAsOneUnitAndResetsTheEditor) {
     app.inspectorTab = 2;
     app.drawMask = true;
     app.midiValues["col/1"] = 1;
-    app.committedSnapshot = "[]";
-    app.redoStack = {"[]"};
+    app.history.committed = "[]";
+    app.history.redo = {"[]"};
     app.outputs.screens[0].name = "Old";
     ASSERT_TRUE(loadShow(app, test::fixturePath("full_show.zul.json"), nullptr));
-    EXPECT_EQ(app.midiDevices, (std::vector<std::string>{"Pad Controller", "Keys"}));
-    EXPECT_EQ(app.bindings.size(), 3u);
+    EXPECT_EQ(app.show.midiDevices, (std::vector<std::string>{"Pad Controller", "Keys"}));
+    EXPECT_EQ(app.show.bindings.size(), 3u);
     EXPECT_EQ(app.outputs.screens[0].name, "Main wall");
     EXPECT_EQ(app.selLayer, 0);
     EXPECT_EQ(app.editScreen, 0);
     EXPECT_TRUE(app.selectedOutlinePoints.empty());
     EXPECT_FALSE(app.drawing || app.tracing || app.pointsMode);
     EXPECT_TRUE(app.midiValues.empty());
-    EXPECT_TRUE(app.committedSnapshot.empty() && app.redoStack.empty());
+    EXPECT_TRUE(app.history.committed.empty() && app.history.redo.empty());
     EXPECT_EQ(app.inspectorTab, 2);  // not part of the reset
     EXPECT_TRUE(app.drawMask);
 }
@@ -409,7 +413,7 @@ TEST_F(ShowFile, LoadingReplacesTheShowAsOneUnitAndResetsTheEditor) {
 TEST_F(ShowFile, NewShowKeepsTheMidiDevicesAndForgetsTheFile) {
     App app;
     ASSERT_TRUE(loadShow(app, test::fixturePath("full_show.zul.json"), nullptr));
-    app.undoStack = {"[]"};
+    app.history.undo = {"[]"};
     newShow(app);
     const Composition& c = app.engine.comp;
     EXPECT_EQ(c.name, "Untitled");
@@ -419,9 +423,9 @@ TEST_F(ShowFile, NewShowKeepsTheMidiDevicesAndForgetsTheFile) {
     ASSERT_EQ(app.outputs.screens.size(), 1u);
     EXPECT_EQ(app.outputs.screens[0].name, "Screen 1");
     EXPECT_TRUE(app.showPath.empty());
-    EXPECT_TRUE(app.bindings.empty());
-    EXPECT_EQ(app.midiDevices.size(), 2u);
-    EXPECT_TRUE(app.undoStack.empty());
+    EXPECT_TRUE(app.show.bindings.empty());
+    EXPECT_EQ(app.show.midiDevices.size(), 2u);
+    EXPECT_TRUE(app.history.undo.empty());
 }
 
 TEST_F(ShowFile, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
@@ -431,7 +435,7 @@ TEST_F(ShowFile, TextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
     app.outputs.screens[0].photo = "/photos/\xc3(.jpg";
     const std::string path = dir.str() + "odd.zul.json";
     std::string err;
-    ASSERT_TRUE(saveShow(app, path, &err)) << err;
+    ASSERT_TRUE(saveShow(app.show, path, &err)) << err;
     const std::string text = test::fileText(path);
     EXPECT_NE(text.find("\"Stage \xef\xbf\xbd\xef\xbf\xbd name\""), std::string::npos);
     // Exactly what the JSON library itself makes of the document.
@@ -447,16 +451,16 @@ TEST_F(ShowFile, SaveThatCannotWriteOrReplaceReportsAndTouchesNothing) {
     App app;
     newShow(app);
     std::string err;
-    EXPECT_FALSE(saveShow(app, dir.str() + "missing/show.zul.json", &err));
+    EXPECT_FALSE(saveShow(app.show, dir.str() + "missing/show.zul.json", &err));
     EXPECT_EQ(err, "Could not write the file");
     const std::string file = dir.write("plain.txt", "text");
-    EXPECT_FALSE(saveShow(app, file + "/show.zul.json", &err));
+    EXPECT_FALSE(saveShow(app.show, file + "/show.zul.json", &err));
     EXPECT_EQ(err, "Could not write the file");
     EXPECT_EQ(test::fileText(file), "text");
 
     // A folder in the destination's place is not replaced by a file.
     std::filesystem::create_directories(dir.path / "taken.zul.json" / "inside");
-    EXPECT_FALSE(saveShow(app, dir.str() + "taken.zul.json", &err));
+    EXPECT_FALSE(saveShow(app.show, dir.str() + "taken.zul.json", &err));
     EXPECT_EQ(err, "This is not a file, so nothing was saved over it");
     EXPECT_TRUE(std::filesystem::is_directory(dir.path / "taken.zul.json" / "inside"));
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"plain.txt", "taken.zul.json"}));
@@ -466,7 +470,7 @@ TEST_F(ShowFile, FullDiskLeavesTheOldFileByteForByte) {
     App app;
     newShow(app);
     const std::string path = dir.str() + "show.zul.json";
-    ASSERT_TRUE(saveShow(app, path, nullptr));
+    ASSERT_TRUE(saveShow(app.show, path, nullptr));
     const std::string old = test::fileText(path);
     ASSERT_TRUE(loadShow(app, test::fixturePath("full_show.zul.json"), nullptr));  // a larger show
 
@@ -478,7 +482,7 @@ TEST_F(ShowFile, FullDiskLeavesTheOldFileByteForByte) {
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::string err;
-        const bool saved = saveShow(app, path, &err);
+        const bool saved = saveShow(app.show, path, &err);
         _exit(!saved && err == "Could not write the file" ? 0 : 1);
     }
     int status = 0;
@@ -495,10 +499,10 @@ TEST_F(ShowFile, AKilledSaveLeavesTheOldFileOrTheNewOneNeverAMixture) {
     App app;
     newShow(app);
     const std::string path = dir.str() + "show.zul.json";
-    ASSERT_TRUE(saveShow(app, path, nullptr));
+    ASSERT_TRUE(saveShow(app.show, path, nullptr));
     const std::string old = test::fileText(path);
     ASSERT_TRUE(loadShow(app, test::fixturePath("full_show.zul.json"), nullptr));
-    const std::string next = showText(app);
+    const std::string next = showText(app.show);
     ASSERT_GT(next.size(), old.size());
 
     for (const rlim_t cut : {rlim_t{1}, rlim_t(old.size()), rlim_t(next.size() - 1)}) {
@@ -509,7 +513,7 @@ TEST_F(ShowFile, AKilledSaveLeavesTheOldFileOrTheNewOneNeverAMixture) {
             const rlimit noCore{0, 0}, limit{cut, cut};
             setrlimit(RLIMIT_CORE, &noCore);
             setrlimit(RLIMIT_FSIZE, &limit);
-            saveShow(app, path, nullptr);
+            saveShow(app.show, path, nullptr);
             _exit(0);
         }
         int status = 0;
@@ -520,7 +524,7 @@ TEST_F(ShowFile, AKilledSaveLeavesTheOldFileOrTheNewOneNeverAMixture) {
     }
     // The next save that runs to its end replaces the file whole.
     std::string err;
-    ASSERT_TRUE(saveShow(app, path, &err)) << err;
+    ASSERT_TRUE(saveShow(app.show, path, &err)) << err;
     EXPECT_EQ(test::fileText(path), next);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.zul.json"});
 }

@@ -8,7 +8,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "files/mapper_import.h"
 #include "files/mapping_file.h"
 #include "files/show_file.h"
@@ -39,11 +40,11 @@ protected:
     std::string before, pathBefore;
     void SetUp() override {
         ASSERT_TRUE(loadShow(app, test::fixturePath("full_show.zul.json"), nullptr));
-        before = showText(app);
+        before = showText(app.show);
         pathBefore = app.showPath;
     }
     void expectUnchanged() const {
-        EXPECT_EQ(showText(app), before);
+        EXPECT_EQ(showText(app.show), before);
         EXPECT_EQ(app.showPath, pathBefore);
     }
     // Each file is refused by `open` with its sentence, and the show stays as it was.
@@ -122,7 +123,7 @@ TEST_F(ShowLimits, ShowsAtTheLimitsOpen) {
     EXPECT_EQ(app.engine.comp.effects.size(), static_cast<size_t>(kMaxEffectsPerChain));
     EXPECT_EQ(app.outputs.screens.size(), static_cast<size_t>(kMaxScreens));
     EXPECT_EQ(app.outputs.screens[0].slices.size(), static_cast<size_t>(kMaxSlicesPerScreen));
-    EXPECT_EQ(app.bindings.size(), static_cast<size_t>(kMaxMidiLinks));
+    EXPECT_EQ(app.show.bindings.size(), static_cast<size_t>(kMaxMidiLinks));
 }
 
 TEST_F(ShowLimits, MappingsAndMapperShowsBeyondTheLimitsChangeNothing) {
@@ -155,7 +156,7 @@ TEST_F(ShowLimits, OverlongPolygonsAreNotCarriedAlong) {
     EXPECT_TRUE(slices[0].poly.empty());
     EXPECT_EQ(slices[1].shapeType, ShapeCircle);
     EXPECT_TRUE(slices[1].poly.empty());
-    EXPECT_LT(showText(app).size(), 20000u);
+    EXPECT_LT(showText(app.show).size(), 20000u);
 
     // The mapper import applies the same rule.
     json mapper = {{"app", "Mervok Mapper"}, {"surfaces", {{{"shape", "POLY"}, {"poly", std::vector<float>(200, 0.5f)}}}}};
@@ -168,17 +169,17 @@ TEST_F(ShowLimits, OverlongPolygonsAreNotCarriedAlong) {
 TEST_F(ShowLimits, HistorySnapshotsKeepTheSameLimits) {
     newShow(app);
     auto undoTo = [&](size_t slices) {
-        mappingResetHistory(app);
+        mappingResetHistory(app.history);
         mappingCommit(app);
         const json snapshot = json::array({{{"slices", std::vector<json>(slices, json::object())}}});
-        app.undoStack.push_back(snapshot.dump());
+        app.history.undo.push_back(snapshot.dump());
         return mappingUndo(app);
     };
     EXPECT_TRUE(undoTo(3));
     EXPECT_EQ(app.outputs.screens[0].slices.size(), 3u);
-    const std::string mapping = mappingSnapshot(app);
+    const std::string mapping = mappingSnapshot(app.show);
     EXPECT_TRUE(undoTo(kMaxSlicesPerScreen + 1));
-    EXPECT_EQ(mappingSnapshot(app), mapping);
+    EXPECT_EQ(mappingSnapshot(app.show), mapping);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 
 namespace zul::test {
 
-nlohmann::json savedShow(const App& app) {
+nlohmann::json savedShow(const Show& show) {
     TempDir dir;
     const std::string path = dir.str() + "saved.zul.json";
     std::string err;
-    EXPECT_TRUE(saveShow(app, path, &err)) << err;
+    EXPECT_TRUE(saveShow(show, path, &err)) << err;
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

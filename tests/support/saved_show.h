@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app.h"
+#include "core/show.h"
 #include "files/show_file.h"
 #include "mapping/outputs.h"
 #include "tests/support/temp_dir.h"
@@ -12,7 +12,7 @@
 namespace zul::test {
 
 // The show saved to a file and read back as JSON; a failed save fails the calling test.
-nlohmann::json savedShow(const App& app);
+nlohmann::json savedShow(const Show& show);
 
 // While it lives, one display of w x h pixels is connected (index 0) and no other.
 struct OneDisplay {

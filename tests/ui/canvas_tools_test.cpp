@@ -14,7 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "engine/gl_objects.h"
 #include "mapping/shaped_slice.h"
 #include "mapping/slice_geometry.h"

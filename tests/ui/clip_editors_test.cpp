@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "media/video_player.h"
 #include "tests/support/ui_harness.h"
 

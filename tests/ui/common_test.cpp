@@ -6,7 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/effects.h"
 #include "files/show_file.h"
 #include "tests/support/temp_dir.h"
@@ -160,7 +160,7 @@ TEST(UiCommon, AnimatePopupSetsTheModeThatTheShowSaves) {
     const auto sine = app.spots["mod:Sine (BPM)"];
     ui.click(sine[0], sine[1], draw);
     EXPECT_EQ(master.mode, ModSine);
-    const std::string text = showText(app);
+    const std::string text = showText(app.show);
     EXPECT_NE(text.find("\"mod\""), std::string::npos);
     gApp = nullptr;
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "tests/support/temp_dir.h"
 
 namespace zul {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/ui_harness.h"
 #include "ui/common.h"

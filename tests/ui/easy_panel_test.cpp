@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "engine/generators.h"
 #include "files/show_file.h"
 #include "mapping/shape_ops.h"
@@ -47,7 +48,7 @@ struct EasyPanelUi : ::testing::Test {
         frame();
         frame();
     }
-    Clip* content() { return ownClip(app, slice(), nullptr, nullptr); }
+    Clip* content() { return ownClip(app.show, slice(), nullptr, nullptr); }
 };
 
 TEST_F(EasyPanelUi, ContentButtonsAndTilesGiveTheShapeItsOwnContent) {
@@ -94,7 +95,7 @@ TEST_F(EasyPanelUi, AMaskOffersContentAndUntickingTheMaskGivesIt) {
     click("ez:mask");
     EXPECT_FALSE(slice().mask);
     EXPECT_EQ(slice().source, 3);
-    EXPECT_EQ(ownLayer(app, slice()), 3);
+    EXPECT_EQ(ownLayer(app.show, slice()), 3);
     // Ticking it again keeps the layer: a mask owns nothing but its layer stays.
     click("ez:mask");
     EXPECT_TRUE(slice().mask);
@@ -165,7 +166,7 @@ TEST(EasyPanelNarrow, EffectTilesComeTwoPerRow) {
     App app;
     gApp = &app;
     newShow(app);
-    giveOwnContent(app, app.outputs.screens[0].slices[0], 6);
+    giveOwnContent(app.show, app.engine, app.outputs.screens[0].slices[0], 6);
     for (int i = 0; i < 2; ++i) ui.frame([&] { ui::easyPanel(app, app.outputs.screens[0], 0); });
     // The first group's first three tiles: two on the first row, the third below.
     const auto& items = kGroups[0].items;

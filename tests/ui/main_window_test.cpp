@@ -2,7 +2,7 @@
 // and the tempo actions of the toolbar and the T key.
 #include <gtest/gtest.h>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "engine/tempo.h"
 #include "ui/main_window.h"
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "mapping/shape_presets.h"
 #include "ui/mapping_window.h"
 

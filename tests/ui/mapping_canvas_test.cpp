@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "core/app.h"
+#include "root/app.h"
 #include "mapping/canvas_geometry.h"
 #include "mapping/warp_grid.h"
 #include "tests/support/ui_harness.h"

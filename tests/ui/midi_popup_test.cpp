@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "control/midi_bindings.h"
-#include "core/app.h"
+#include "root/midi_bindings.h"
+#include "root/app.h"
 #include "tests/support/ui_harness.h"
 #include "ui/common.h"
 #include "ui/device_popups.h"
@@ -45,7 +45,7 @@ TEST_F(MidiPopup, LearnQuickLinksAndTheLearnedControl) {
     EXPECT_FALSE(app.spots.count("learn:xfade")) << "spots are outlined only while learning";
 
     click("midi:qcols");
-    ASSERT_EQ(app.bindings.size(), 8u);
+    ASSERT_EQ(app.show.bindings.size(), 8u);
     EXPECT_EQ(app.message, "Columns now fire from the keys, starting at C2");
 
     click("midi:learn");
@@ -58,8 +58,8 @@ TEST_F(MidiPopup, LearnQuickLinksAndTheLearnedControl) {
 
     app.midi.post({176, 7, 64});
     midiTick(app, 1 / 60.0);
-    ASSERT_EQ(app.bindings.size(), 9u);
-    EXPECT_EQ(app.bindings.back().target, "xfade");
+    ASSERT_EQ(app.show.bindings.size(), 9u);
+    EXPECT_EQ(app.show.bindings.back().target, "xfade");
     EXPECT_EQ(app.message, "Crossfader now follows CC 7");
     ui.frame(draw);
     EXPECT_EQ(ui::midiFor(app, "xfade"), "CC 7");

@@ -4,7 +4,8 @@
 
 #include <functional>
 
-#include "core/app.h"
+#include "root/app.h"
+#include "root/show_actions.h"
 #include "engine/effects.h"
 #include "files/builtin_shows.h"
 #include "files/show_file.h"
@@ -79,13 +80,13 @@ TEST_F(ShowRoom, AShowFilledByTheEditorOpensAgain) {
     test::TempDir dir;
     const ShapePreset& circle = *findShape("Circle");
     int added = 0;
-    while (ui::roomForShapes(app, screen(), 1) && addShape(app, screen(), circle)) ++added;
+    while (ui::roomForShapes(app, screen(), 1) && addShape(app.show, app.engine, screen(), circle, app.outputs.aspect(screen()))) ++added;
     EXPECT_EQ(app.engine.comp.layers.size(), static_cast<size_t>(kMaxLayers));
     EXPECT_GT(added, 200);
     EXPECT_EQ(said.back(), "A show can have up to 256 layers");
     std::string err;
     const std::string path = dir.str() + "full.zul.json";
-    ASSERT_TRUE(saveShow(app, path, &err)) << err;
+    ASSERT_TRUE(saveShow(app.show, path, &err)) << err;
     App reopened;
     ASSERT_TRUE(loadShow(reopened, path, &err)) << err;
     EXPECT_EQ(reopened.engine.comp.layers.size(), static_cast<size_t>(kMaxLayers));

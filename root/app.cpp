@@ -1,5 +1,5 @@
-// core/app.cpp: the App's own small operations.
-#include "core/app.h"
+// root/app.cpp: the App's own small operations. Main thread.
+#include "root/app.h"
 
 #include "core/log.h"
 
@@ -24,6 +24,24 @@ Clip* App::selectedClip() {
     Layer* layer = selectedLayer();
     if (!layer || selClip < 0 || selClip >= static_cast<int>(layer->clips.size())) return nullptr;
     return &layer->clips[selClip];
+}
+
+Settings settingsOf(const App& app) {
+    Settings s;
+    s.easy = app.easy;
+    s.christmas = app.christmas;
+    s.linkOn = app.linkOn;
+    s.oscAllInterfaces = app.oscAllInterfaces;
+    s.fullQuality = app.fullQuality;
+    return s;
+}
+
+void applySettings(App& app, const Settings& s) {
+    app.easy = s.easy;
+    app.christmas = s.christmas;
+    app.linkOn = s.linkOn;
+    app.oscAllInterfaces = s.oscAllInterfaces;
+    app.fullQuality = s.fullQuality;
 }
 
 void removeLayer(App& app, int index) {

@@ -1,5 +1,7 @@
-// control/osc_dispatch.h: what an OSC message does to the show. Every MIDI target is an address,
-// "/mervok/" + target, with one number. Main thread.
+// root/osc_dispatch.h: what an OSC message does to the show, and the frame's OSC step: glue between
+// the OSC device (control/osc.h) and the program, beside the root. Every controllable target
+// (root/targets.h) is an address, "/mervok/" + target, with one number. Main thread.
+// Floor: root/, above the subsystems; includes them, and only ui/ and app/ include it.
 #pragma once
 
 #include "control/osc_packet.h"
@@ -19,5 +21,9 @@ inline constexpr const char* kOscPrefix = "/mervok/";
 //   Keys: 1 (anything from 0.5 up) presses, 0 releases. Columns, clips, stop, tap and resync act on
 //   a press; blackout, bypass, solo and slices follow the value, on while it is 1.
 bool applyOscMessage(App& app, const OscMessage& m);
+
+// Once a frame where MIDI is handled: listening follows the show's settings, every queued message
+// is acted on (or counted as ignored), and the state goes out at most 30 times a second.
+void oscStep(App& app);
 
 }  // namespace zul

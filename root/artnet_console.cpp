@@ -1,10 +1,14 @@
-// control/artnet_console.cpp: see artnet_console.h.
-#include "control/artnet_console.h"
+// root/artnet_console.cpp: see artnet_console.h. Main thread.
+#include "root/artnet_console.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "core/app.h"  // the engine, through the one header that gathers the subsystems
+#include <string>
+
+#include "core/model.h"
+#include "root/app.h"
+#include "root/targets.h"
 
 namespace zul {
 
@@ -38,17 +42,26 @@ void resetConsole(Engine& e) {
     e.consoleReact = -1;
 }
 
-static void applyDeckProfile(Engine& e, uint8_t& lastColumn, const uint8_t* c) {
-    resetConsole(e);
-    Composition& comp = e.comp;
-    comp.master.v = c[0] / 255.0f;
-    comp.crossfade = c[1] / 255.0f;
-    const int faders = std::min(kFaderLayers, static_cast<int>(comp.layers.size()));
-    for (int n = 0; n < faders; ++n) comp.layers[n].opacity.v = c[2 + n] / 255.0f;
+// A fader channel moves its target across 0..1.
+static void fader(App& app, const std::string& target, uint8_t c) {
+    MidiBinding b;
+    b.target = target;
+    applyValue(app, b, c / 255.0f);
+}
+
+static void applyDeckProfile(App& app, uint8_t& lastColumn, const uint8_t* c) {
+    resetConsole(app.engine);
+    fader(app, "master", c[0]);
+    fader(app, "xfade", c[1]);
+    const int faders = std::min(kFaderLayers, static_cast<int>(app.show.comp.layers.size()));
+    for (int n = 0; n < faders; ++n) fader(app, "param/L/" + std::to_string(n) + "/opacity", c[2 + n]);
     const uint8_t column = c[10];
     if (column == lastColumn) return;
     lastColumn = column;
-    if (column != 0 && column <= comp.columns) e.triggerColumn(column - 1);
+    // Channel values 1..columns fire a column; 0 and values past the deck fire nothing.
+    MidiBinding key;
+    key.target = "col/" + std::to_string(column - 1);
+    if (column != 0 && keyExists(app, targetElements(key.target))) applyKey(app, key, true, 1);
 }
 
 static void applyLookProfile(Engine& e, const uint8_t* c) {
@@ -61,12 +74,12 @@ static void applyLookProfile(Engine& e, const uint8_t* c) {
     e.consoleReact = consoleReactFor(c[7]);
 }
 
-void applyConsole(Engine& e, uint8_t& lastColumn, const DmxChannels& channels, int profile, int inStart) {
+void applyConsole(App& app, uint8_t& lastColumn, const DmxChannels& channels, int profile, int inStart) {
     const uint8_t* block = channels.data() + consoleBlockStart(profile, inStart);
     if (profile > 0)
-        applyLookProfile(e, block);
+        applyLookProfile(app.engine, block);
     else
-        applyDeckProfile(e, lastColumn, block);
+        applyDeckProfile(app, lastColumn, block);
 }
 
 }  // namespace zul

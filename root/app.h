@@ -1,6 +1,8 @@
-// core/app.h: the root of everything for the whole run: engine, outputs, devices, MIDI links and
-// the editor's state. Created after the editor's OpenGL context exists, destroyed before its
-// window; reached through gApp. Main thread only.
+// root/app.h: the root of everything for the whole run: the show, engine, outputs, devices and the
+// editor's state. Its floor (root/) includes the subsystems below; only ui/ and app/ include it.
+// Created after the editor's OpenGL context exists, destroyed before its window; reached through
+// gApp. Main thread only.
+// Floor: root/, above the subsystems; includes them, and only ui/ and app/ include it.
 #pragma once
 
 #include <array>
@@ -15,8 +17,11 @@
 #include "control/midi.h"
 #include "control/osc.h"
 #include "core/model.h"
+#include "core/settings.h"
+#include "core/show.h"
 #include "engine/engine.h"
 #include "mapping/edge_detect.h"
+#include "mapping/history.h"
 #include "mapping/outputs.h"
 #include "media/camera.h"
 
@@ -26,8 +31,9 @@ struct App {
     bool easy = true;        // Easy mode (true) or Pro mode
     bool christmas = false;  // the Christmas look
     std::array<float, 4> workArea{};  // x, y, width, height under the toolbar
-    Engine engine;
-    Outputs outputs;
+    Show show;        // first: the engine plays its composition, the outputs draw its screens
+    Engine engine{show.comp};
+    Outputs outputs{show.screens};
     ArtNet artNet;
     Osc osc;
     LinkSession link;
@@ -86,12 +92,9 @@ struct App {
     bool linkOn = false;            // tempo shared over the network; the user's setting
     float linkBpm = 0;              // the tempo last taken from or given to the session
     double artNetSentAt = 0;
-    std::vector<std::string> undoStack, redoStack;
-    std::string committedSnapshot;
+    MappingHistory history;
     double identifyUntil = -10;
-    std::vector<std::string> midiDevices;  // MIDI inputs to keep open, saved with the show
     std::vector<std::string> midiPorts;
-    std::vector<MidiBinding> bindings;
     bool midiLearn = false;
     std::string learnTarget, learnLabel;
     float learnMin = 0, learnMax = 1;
@@ -114,6 +117,10 @@ struct App {
 };
 
 extern App* gApp;
+
+// The user's preferences the App runs with, to be saved (core/settings.h), and the same applied.
+Settings settingsOf(const App& app);
+void applySettings(App& app, const Settings& settings);
 
 // Removes a layer from the deck and keeps the slices pointing at the same layers: slices showing a
 // later layer follow it as it moves up, slices that showed the removed one show the composition.

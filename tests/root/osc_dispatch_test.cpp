@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "control/osc_dispatch.h"
-#include "core/app.h"
+#include "root/osc_dispatch.h"
+#include "root/app.h"
 #include "files/show_file.h"
 
 namespace zul {
@@ -114,9 +114,9 @@ TEST(OscDispatch, IgnoredMessagesChangeNothing) {
     for (const OscMessage& m : cases) {
         SCOPED_TRACE(m.address + " " + m.types);
         Rig t;
-        const std::string before = showText(t.app);
+        const std::string before = showText(t.app.show);
         EXPECT_FALSE(applyOscMessage(t.app, m));
-        EXPECT_EQ(showText(t.app), before);
+        EXPECT_EQ(showText(t.app.show), before);
         EXPECT_FALSE(t.app.engine.comp.blackout);
         EXPECT_TRUE(t.app.engine.clock.taps.empty());
     }

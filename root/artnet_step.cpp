@@ -1,13 +1,14 @@
-// control/artnet_step.cpp: the main loop's Art-Net step: listening follows the settings, the
-// console's channels drive the show, the pixel strip goes out. Main thread, GL context current.
+// root/artnet_step.cpp: the main loop's Art-Net step: listening follows the settings, the
+// console's channels drive the show, the pixel strip goes out. Glue between the Art-Net device
+// and the program, beside the root. Main thread, GL context current.
 #include <string>
 #include <vector>
 
 #include "control/artnet.h"
-#include "control/artnet_console.h"
 #include "control/artnet_poll.h"
 #include "control/send_news.h"
-#include "core/app.h"
+#include "root/artnet_console.h"
+#include "root/app.h"
 
 namespace zul {
 
@@ -21,20 +22,6 @@ static void followListenSetting(ArtNet& net, const ArtNetSettings& s) {
     // A show opened while listening may name another universe. A failed start is tried again
     // on the next frame.
     if (!net.listening() || net.listenUniverse() != s.inUniverse) net.startIn(s.inUniverse);
-}
-
-bool sendPixelStrip(ArtNet& net, const std::string& ip, int firstUniverse, const uint8_t* rgba, int pixels,
-                    float gain) {
-    DmxChannels buffer;
-    std::string failure;
-    for (int u = 0; u < pixels; u += kPixelsPerUniverse) {
-        const int count = packPixelUniverse(rgba, pixels, u, gain, buffer);
-        if (!net.send(ip, firstUniverse + u / kPixelsPerUniverse, buffer.data(), count) && failure.empty())
-            failure = net.error;
-    }
-    if (failure.empty()) return true;
-    net.error = failure;
-    return false;
 }
 
 static void sendPixels(App& app, const ArtNetSettings& s) {
@@ -57,7 +44,7 @@ void artNetStep(App& app) {
         resetConsole(e);
     } else {
         DmxChannels channels;
-        if (app.artNet.latest(channels)) applyConsole(e, app.artNetColumn, channels, s.inProfile, s.inStart);
+        if (app.artNet.latest(channels)) applyConsole(app, app.artNetColumn, channels, s.inProfile, s.inStart);
     }
     if (s.outOn && e.time - app.artNetSentAt >= kSendInterval) sendPixels(app, s);
 }

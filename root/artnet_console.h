@@ -1,5 +1,8 @@
-// control/artnet_console.h: what a lighting console's channels do to the show: the two channel
-// profiles and the reset of the console's overrides. Main thread, called by the Art-Net step.
+// root/artnet_console.h: what a lighting console's channels do to the show: the two channel
+// profiles, the reset of the console's overrides, and the frame's Art-Net step. Glue between the
+// Art-Net device (control/artnet.h) and the program, beside the root; the deck profile's channels
+// act through the targets table (root/targets.h). Main thread.
+// Floor: root/, above the subsystems; includes them, and only ui/ and app/ include it.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +11,7 @@
 
 namespace zul {
 
+struct App;
 class Engine;
 
 constexpr int kConsoleProfileCount = 2;
@@ -30,6 +34,10 @@ void resetConsole(Engine& e);
 
 // Applies one received universe with the composition's profile and first channel. `lastColumn`
 // keeps the column channel's previous value, so that holding a column fires it only once.
-void applyConsole(Engine& e, uint8_t& lastColumn, const DmxChannels& channels, int profile, int inStart);
+void applyConsole(App& app, uint8_t& lastColumn, const DmxChannels& channels, int profile, int inStart);
+
+// Once a frame after the composition is rendered: keeps listening in line with the settings,
+// applies the console's channels, and sends the pixel strip at most every 0.025 s of engine time.
+void artNetStep(App& app);
 
 }  // namespace zul

@@ -1,4 +1,4 @@
-// control/osc_step.cpp: the frame's OSC step: listening follows the show's settings, the queued
+// root/osc_step.cpp: the frame's OSC step: listening follows the show's settings, the queued
 // messages act on the show, and the state goes out to the controller. Main thread.
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "control/osc.h"
-#include "control/osc_dispatch.h"
+#include "root/osc_dispatch.h"
 #include "control/osc_packet.h"
 #include "control/send_news.h"
-#include "core/app.h"
+#include "root/app.h"
 
 namespace zul {
 

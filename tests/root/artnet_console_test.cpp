@@ -4,14 +4,16 @@
 
 #include <set>
 
-#include "control/artnet_console.h"
+#include "root/artnet_console.h"
 #include "engine/engine.h"
+#include "root/app.h"
 
 namespace zul {
 namespace {
 
 struct Console : ::testing::Test {
-    Engine e;
+    App app;
+    Engine& e = app.engine;
     uint8_t lastColumn = 0;
     DmxChannels ch{};
     void SetUp() override {
@@ -66,7 +68,7 @@ TEST_F(Console, DeckProfileDrivesMasterCrossfaderAndLayers) {
     e.comp.layers[2].opacity.v = 0.25f;
     // First channel 505 leaves too few channels for eleven: the block starts at 502.
     set(502, {255, 51, 102, 0, 204, 77, 77, 77, 77, 77, 0});
-    applyConsole(e, lastColumn, ch, 0, 505);
+    applyConsole(app, lastColumn, ch, 0, 505);
     EXPECT_FLOAT_EQ(e.comp.master.v, 1);
     EXPECT_FLOAT_EQ(e.comp.crossfade, 0.2f);
     EXPECT_FLOAT_EQ(e.comp.layers[0].opacity.v, 0.4f);
@@ -82,7 +84,7 @@ TEST_F(Console, ColumnChannelFiresOncePerChange) {
     const int sequence[] = {3, 3, 3, 0, 3};
     for (int value : sequence) {
         set(1, {128, 128, 255, 255, 255, 0, 0, 0, 0, 0, value});
-        applyConsole(e, lastColumn, ch, 0, 1);
+        applyConsole(app, lastColumn, ch, 0, 1);
         if (e.comp.layers[0].active == 2) ++fired;
         for (Layer& l : e.comp.layers) l.active = -1;  // as if stopped, so a new firing shows
     }
@@ -90,18 +92,18 @@ TEST_F(Console, ColumnChannelFiresOncePerChange) {
     EXPECT_EQ(lastColumn, 3);
     // A column past the deck is remembered but fires nothing.
     set(1, {128, 128, 255, 255, 255, 0, 0, 0, 0, 0, 5});
-    applyConsole(e, lastColumn, ch, 0, 1);
+    applyConsole(app, lastColumn, ch, 0, 1);
     EXPECT_EQ(lastColumn, 5);
     for (const Layer& l : e.comp.layers) EXPECT_EQ(l.active, -1);
     set(1, {128, 128, 255, 255, 255, 0, 0, 0, 0, 0, 4});
-    applyConsole(e, lastColumn, ch, 0, 1);
+    applyConsole(app, lastColumn, ch, 0, 1);
     EXPECT_EQ(e.comp.layers[1].active, 3);
 }
 
 TEST_F(Console, LookProfileSetsTheOverrides) {
     const float crossfade = e.comp.crossfade;
     set(505, {255, 255, 0, 51, 60, 64, 255, 255});
-    applyConsole(e, lastColumn, ch, 1, 505);
+    applyConsole(app, lastColumn, ch, 1, 505);
     EXPECT_FLOAT_EQ(e.comp.master.v, 1);
     EXPECT_TRUE(e.consoleTint.on);
     EXPECT_FLOAT_EQ(e.consoleTint.color[0], 1);
@@ -114,7 +116,7 @@ TEST_F(Console, LookProfileSetsTheOverrides) {
     EXPECT_FLOAT_EQ(e.comp.crossfade, crossfade);  // the look profile leaves the deck alone
 
     set(505, {0, 0, 0, 0, 0, 0, 0, 0});
-    applyConsole(e, lastColumn, ch, 1, 505);
+    applyConsole(app, lastColumn, ch, 1, 505);
     EXPECT_FLOAT_EQ(e.comp.master.v, 0);
     EXPECT_FALSE(e.consoleTint.on);
     EXPECT_EQ(e.consoleGenerator, -1);

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "control/midi_bindings.h"
-#include "core/app.h"
+#include "root/midi_bindings.h"
+#include "root/app.h"
 
 namespace zul {
 namespace {
@@ -155,7 +155,7 @@ TEST(MidiDispatch, Table) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig t;
-        t.app.bindings = c.links;
+        t.app.show.bindings = c.links;
         if (c.arrange) c.arrange(t);
         for (const auto& frame : c.frames) t.play(frame);
         c.check(t);
@@ -165,7 +165,7 @@ TEST(MidiDispatch, Table) {
 // A controller on a key target presses when it rises past 63 and releases when it falls back,
 // once each, however many messages it sends in between.
 TEST_F(MidiLinks, ControllerOnAKeyActsOnceOnEachCrossing) {
-    app.bindings = {link("clip/0/1", true, 20, 1), link("xfade", true, 20)};
+    app.show.bindings = {link("clip/0/1", true, 20, 1), link("xfade", true, 20)};
     play({cc(20, 64)});
     EXPECT_EQ(layer(0).active, 1);
     app.engine.stopLayer(0);
@@ -180,7 +180,7 @@ TEST_F(MidiLinks, ControllerOnAKeyActsOnceOnEachCrossing) {
     EXPECT_EQ(layer(0).active, 1) << "staying low releases nothing more";
 
     // A column on a knob that starts low does nothing until it rises.
-    app.bindings = {link("col/3", true, 21)};
+    app.show.bindings = {link("col/3", true, 21)};
     play({cc(21, 30)});
     EXPECT_EQ(layer(2).active, -1);
     play({cc(21, 80)});
@@ -188,7 +188,7 @@ TEST_F(MidiLinks, ControllerOnAKeyActsOnceOnEachCrossing) {
 }
 
 TEST_F(MidiLinks, GatesHoldAndFlash) {
-    app.bindings = {link("slice/0/0", false, 48, 1), link("slice/0/1", false, 49, 2), link("slice/0/1", false, 50, 2)};
+    app.show.bindings = {link("slice/0/0", false, 48, 1), link("slice/0/1", false, 49, 2), link("slice/0/1", false, 50, 2)};
     play({});
     EXPECT_FLOAT_EQ(slice(0).gate, 0) << "a gated shape is dark until its key is played";
     EXPECT_FLOAT_EQ(slice(2).gate, 1);
@@ -223,10 +223,10 @@ TEST_F(MidiLinks, MonitorLine) {
 }
 
 TEST_F(MidiLinks, LearnReplacesLinksOfTheControlAndOfTheMessage) {
-    app.bindings = {link("xfade", true, 1), link("master", true, 7), link("tap", false, 60)};
+    app.show.bindings = {link("xfade", true, 1), link("master", true, 7), link("tap", false, 60)};
     app.midiLearn = true;
     play({cc(7, 90)});
-    EXPECT_EQ(app.bindings.size(), 3u) << "nothing is waiting: the message is dispatched";
+    EXPECT_EQ(app.show.bindings.size(), 3u) << "nothing is waiting: the message is dispatched";
     EXPECT_FLOAT_EQ(app.engine.comp.master.v, 90 / 127.0f);
 
     app.learnTarget = "xfade";
@@ -236,9 +236,9 @@ TEST_F(MidiLinks, LearnReplacesLinksOfTheControlAndOfTheMessage) {
     play({off(62)});
     EXPECT_EQ(app.learnTarget, "xfade") << "a released key is not learned";
     play({cc(7, 64)});
-    ASSERT_EQ(app.bindings.size(), 2u);
-    EXPECT_EQ(app.bindings[0].target, "tap");
-    const MidiBinding& b = app.bindings[1];
+    ASSERT_EQ(app.show.bindings.size(), 2u);
+    EXPECT_EQ(app.show.bindings[0].target, "tap");
+    const MidiBinding& b = app.show.bindings[1];
     EXPECT_EQ(b.target, "xfade");
     EXPECT_EQ(b.label, "Crossfader");
     EXPECT_TRUE(b.cc);
@@ -256,9 +256,9 @@ TEST_F(MidiLinks, LearnReplacesLinksOfTheControlAndOfTheMessage) {
     app.learnTarget = "slice/0/1";
     app.learnLabel = "Shape Slice 1";
     play({{0x92, 60, 100}});
-    ASSERT_EQ(app.bindings.size(), 3u) << "channel 3 is another message than channel 1";
-    EXPECT_EQ(app.bindings[2].mode, 1);
-    EXPECT_EQ(app.bindings[2].channel, 2);
+    ASSERT_EQ(app.show.bindings.size(), 3u) << "channel 3 is another message than channel 1";
+    EXPECT_EQ(app.show.bindings[2].mode, 1);
+    EXPECT_EQ(app.show.bindings[2].channel, 2);
     EXPECT_EQ(app.message, "Shape Slice 1 now follows C4 ch3");
 }
 
@@ -267,14 +267,14 @@ TEST_F(MidiLinks, QuickKeyLinks) {
     app.outputs.screens[1].slices.resize(4);
     app.outputs.screens[1].slices[1].mask = true;
     app.editScreen = 7;  // clamped to the last screen
-    app.bindings = {link("slice/1/0", false, 99), link("xfade", false, 50, 0, 0, 1, 4), link("master", true, 48)};
+    app.show.bindings = {link("slice/1/0", false, 99), link("xfade", false, 50, 0, 0, 1, 4), link("master", true, 48)};
     EXPECT_EQ(linkShapeKeys(app, 2), 3);
     EXPECT_EQ(app.message, "3 shapes now play from the keys, starting at C3");
-    ASSERT_EQ(app.bindings.size(), 4u) << "the shape's old link and the note on any channel are replaced";
-    EXPECT_EQ(app.bindings[0].target, "master");
+    ASSERT_EQ(app.show.bindings.size(), 4u) << "the shape's old link and the note on any channel are replaced";
+    EXPECT_EQ(app.show.bindings[0].target, "master");
     const char* targets[] = {"slice/1/0", "slice/1/2", "slice/1/3"};
     for (int k = 0; k < 3; ++k) {
-        const MidiBinding& b = app.bindings[1 + k];
+        const MidiBinding& b = app.show.bindings[1 + k];
         EXPECT_EQ(b.target, targets[k]);
         EXPECT_EQ(b.number, 48 + k);
         EXPECT_FALSE(b.cc);
@@ -284,9 +284,9 @@ TEST_F(MidiLinks, QuickKeyLinks) {
 
     linkColumnKeys(app);
     EXPECT_EQ(app.message, "Columns now fire from the keys, starting at C2");
-    ASSERT_EQ(app.bindings.size(), 8u);
+    ASSERT_EQ(app.show.bindings.size(), 8u);
     for (int i = 0; i < 4; ++i) {
-        const MidiBinding& b = app.bindings[4 + i];
+        const MidiBinding& b = app.show.bindings[4 + i];
         EXPECT_EQ(b.target, "col/" + std::to_string(i));
         EXPECT_EQ(b.label, "Column " + std::to_string(i + 1));
         EXPECT_EQ(b.number, 36 + i);
