@@ -123,8 +123,11 @@ bool PulseTestServer::playTone(double hz, double seconds, float amplitude) {
         samples[static_cast<size_t>(i)] = amplitude * static_cast<float>(std::sin(2 * M_PI * hz * i / 48000.0));
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
-    const pid_t pid = spawn({"pacat", "--playback", "--raw", "--format=float32le", "--rate=48000", "--channels=1",
-                             "--device=zul_sink", file},
+    // A short latency: pacat's default of two seconds lets the null sink render in blocks that
+    // large once another client has recorded its monitor, and a listener then hears nothing for
+    // seconds.
+    const pid_t pid = spawn({"pacat", "--playback", "--latency-msec=50", "--raw", "--format=float32le", "--rate=48000",
+                             "--channels=1", "--device=zul_sink", file},
                             -1);
     if (pid < 0) return false;
     players_.push_back(pid);
