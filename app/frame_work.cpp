@@ -10,6 +10,9 @@
 #include "root/link_step.h"
 #include "root/osc_dispatch.h"
 #include "mapping/shape_ops.h"
+#include "mapping/display_news.h"
+#include "media/audio_input_news.h"
+#include "media/sound_output.h"
 
 namespace zul {
 
@@ -57,11 +60,18 @@ static void setLabel(Engine& engine, T& item, bool show) {
     item.labelAspect = static_cast<float>(w) / std::max(h, 1);
 }
 
+// Displays, the sound output and the audio input going away and coming back are told once each way.
+static void deviceNews(App& app) {
+    for (const std::string& news : {takeDisplayNews(), soundCheck(), takeAudioInputNews()})
+        if (!news.empty()) app.say(news);
+}
+
 void frameWork(App& app, double dt) {
     if (!app.outputs.buildErrors.empty()) {  // already on standard error with the compiler's log
         app.say(app.outputs.buildErrors);
         app.outputs.buildErrors.clear();
     }
+    deviceNews(app);
     layerAspects(app);
     layersNeeded(app);
     midiTick(app, dt);

@@ -12,6 +12,7 @@
 #include "app/frame_work.h"
 #include "app/startup.h"
 #include "control/artnet.h"
+#include "core/disk_full.h"
 #include "root/app.h"
 #include "root/artnet_console.h"
 #include "core/paths.h"
@@ -111,8 +112,11 @@ void endFrame(App& app, LoopState& state) {
         std::string err;
         if (writeAutosave(app, appDataDir(), &err)) {
             app.autosavedAt = localClock();
+            state.saveFailureTold = false;  // a later failure is news again
         } else if (!state.saveFailureTold) {
-            tellSaveFailure(app, "The autosave failed: " + err);
+            tellSaveFailure(app, err == kDiskFullMessage
+                                     ? "The autosave failed because the disk is full; the previous autosave is kept"
+                                     : "The autosave failed: " + err);
             state.saveFailureTold = true;
         }
         state.lastAutosave = now;

@@ -6,6 +6,7 @@
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -69,6 +70,24 @@ static void runFrames(ScriptRun& run, const InputFrames& frames) {
 }
 
 static void idleFrames(ScriptRun& run, int count) { runFrames(run, InputFrames(std::max(count, 0))); }
+
+// Idle frames at the pace of the wall clock (each frame's time is the time it took, as in a
+// user's run) until `done` says so or `seconds` of the wall clock have passed; false then. For
+// what happens outside the program at its own pace: a video's sound heard, a server restarted.
+template <class Done>
+static bool wallClockFrames(ScriptRun& run, double seconds, Done done) {
+    const double steady = run.loop.step;
+    run.loop.step = 0;
+    run.loop.last = glfwGetTime();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    bool ok = done();
+    while (!ok && std::chrono::steady_clock::now() < end && !glfwWindowShouldClose(run.app->window)) {
+        idleFrames(run, 1);
+        ok = done();
+    }
+    run.loop.step = steady;
+    return ok;
+}
 
 // --- Targets
 
@@ -299,13 +318,45 @@ static bool midiStep(ScriptRun& run, const json& step, std::string* err) {
     return true;
 }
 
+// {"wait": s}: s seconds of steady frames; {"wait": s, "clock": "wall"}: s seconds of the wall clock.
 static bool waitStep(ScriptRun& run, const json& step, std::string* err) {
+    std::string clock;
     if (!step["wait"].is_number() || step["wait"].get<double>() < 0) {
         *err = "\"wait\" must be seconds of at least 0";
         return false;
     }
+    if (!optionalText(step, "clock", &clock, err)) return false;
+    if (clock == "wall") {
+        wallClockFrames(run, step["wait"].get<double>(), [] { return false; });
+        return true;
+    }
+    if (!clock.empty()) {
+        *err = "\"clock\" must be \"wall\"";
+        return false;
+    }
     idleFrames(run, static_cast<int>(std::lround(step["wait"].get<double>() / kFrameSeconds)));
     return true;
+}
+
+// {"until": text, "seconds": s}: frames at the wall clock's pace until the text is said (looked for
+// from where the last "expect" left off), for at most s seconds (30 by default).
+static bool untilStep(ScriptRun& run, const json& step, std::string* err) {
+    std::string text;
+    if (!textOf(step, "until", &text, err)) return false;
+    const json seconds = step.contains("seconds") ? step["seconds"] : json(30.0);
+    if (!seconds.is_number() || seconds.get<double>() < 0) {
+        *err = "\"seconds\" must be at least 0";
+        return false;
+    }
+    const bool said = wallClockFrames(run, seconds.get<double>(), [&] {
+        const auto from = run.said.begin() + static_cast<long>(std::min(run.expectFrom, run.said.size()));
+        const auto found = std::find(from, run.said.end(), text);
+        if (found == run.said.end()) return false;
+        run.expectFrom = static_cast<size_t>(found - run.said.begin()) + 1;
+        return true;
+    });
+    if (!said) *err = "not said within " + seconds.dump() + " seconds: " + text;
+    return said;
 }
 
 static bool sizeStep(ScriptRun& run, const json& step, std::string* err) {
@@ -374,7 +425,7 @@ static const StepKind kStepKinds[] = {
     {"click", clickStep}, {"move", moveStep},     {"drag", dragStep},     {"key", keyStep},
     {"type", typeStep},   {"wheel", wheelStep},   {"drop", dropStep},     {"answer", answerStep},
     {"midi", midiStep},   {"frames", framesStep}, {"wait", waitStep},   {"size", sizeStep},     {"shot", shotStep},
-    {"save", saveStep},   {"expect", expectStep},
+    {"save", saveStep},   {"expect", expectStep}, {"until", untilStep},
 };
 
 static bool runStep(ScriptRun& run, const json& step, std::string* err) {

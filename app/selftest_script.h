@@ -16,8 +16,11 @@ struct App;
 //   {"answer": "path" or null}: the answer to the next file dialog; a dialog with none queued is
 //                               cancelled and fails its step ("unexpected dialog")
 //   {"frames": N}   {"wait": seconds}   {"size": [w, h]}
+//   {"wait": seconds, "clock": "wall"}: frames at the pace of the wall clock, as in a user's run
 //   {"shot": "name.png"}: the last frame drawn, into DIR   {"save": "path"}: the show, as the writer writes it
 //   {"expect": "text"}: passes when exactly this text was said since the previous expect
+//   {"until": "text", "seconds": s}: frames at the wall clock's pace until exactly this text is said
+//                               (since the previous expect), for at most s seconds (30 by default)
 // A target T is a spot name (the controls' centres of the last frame drawn), window pixels
 // [x, y], or {"spot": name, "dx": .., "dy": ..}.
 // Exit status: 0 when every step passed, 1 otherwise (also when the script cannot be read).

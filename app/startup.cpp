@@ -18,12 +18,14 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/crash_report.h"
 #include "app/dev_tools.h"
 #include "app/main_frame.h"
 #include "app/software_gl.h"
 #include "root/app.h"
 #include "root/show_actions.h"
 #include "core/dialogs.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/window_theme.h"
@@ -126,7 +128,7 @@ void startQuality(App& app, const std::string& renderer, bool fullQualityRun, bo
 }
 
 // Warm-up behind the splash: shader programs and thumbnails in slices of 25 ms.
-static void warmUp(App& app, double t0, const std::string& file) {
+static void warmUp(App& app, double t0, const std::string& file, bool closedUnexpectedly) {
     Engine& engine = app.engine;
     const int effects = engine.warmTotal() - 2 * kGeneratorCount;
     while (!glfwWindowShouldClose(app.window)) {
@@ -135,7 +137,12 @@ static void warmUp(App& app, double t0, const std::string& file) {
         if (f >= 1) break;
     }
     splashFrame(app, 0.92f, "Opening your show");
-    restoreAutosave(app, appDataDir(), oldDataDir());
+    const bool restored = restoreAutosave(app, appDataDir(), oldDataDir());
+    if (closedUnexpectedly) {
+        const bool autosaveShown = restored && file.empty();  // a file of the command line replaces it
+        app.say(unexpectedCloseMessage(autosaveShown ? fileClock(appDataDir() + kAutosaveName) : std::string(),
+                                       logPath()));
+    }
     // The file of the command line opens over the last session, which stays when it cannot.
     if (!file.empty()) ui::openGivenFile(app, file);
     for (double elapsed = glfwGetTime() - t0; elapsed < kReadySeconds && !glfwWindowShouldClose(app.window);
@@ -184,7 +191,7 @@ static void releaseAppGl(App& app) {
 static void shutdown(std::unique_ptr<App>& app, bool interactive) {
     GLFWwindow* window = app->window;
     std::string err;
-    if (interactive && !writeAutosave(*app, appDataDir(), &err)) std::fprintf(stderr, "The autosave failed: %s\n", err.c_str());
+    if (interactive && !writeAutosave(*app, appDataDir(), &err)) logWarning("The autosave failed: " + err);
     app->outputs.closeAll();
     app->midi.closeAll();
     app->engine.shutdown();
@@ -198,6 +205,13 @@ static void shutdown(std::unique_ptr<App>& app, bool interactive) {
     forgetQuadContext(window);
     glfwDestroyWindow(window);
     glfwTerminate();
+}
+
+// The run ended as it should: the next start has nothing to tell.
+static void endLoggedRun(const std::string& dataDir) {
+    endRun(dataDir);
+    logLine("Closed");
+    closeLog();
 }
 
 static std::string gWindowSystemError;
@@ -229,8 +243,11 @@ int runApp(int argc, char** argv) {
         return 0;
     }
     const bool tool = cl.toolMode();
+    std::string dataDir;  // where the log and the run marker live; empty for tool runs
     // No box may appear in tool mode: nobody is there to close it.
-    auto fail = [tool](const std::string& text) {
+    auto fail = [tool, &dataDir](const std::string& text) {
+        logLine(text);
+        endLoggedRun(dataDir);
         if (tool) {
             std::fprintf(stderr, "%s\n", text.c_str());
         } else {
@@ -247,6 +264,13 @@ int runApp(int argc, char** argv) {
     // Any other self-test's look and mode switches land in its own folder, where its test reads them.
     if (!userFiles) keepSettingsFile(cl.selftest.empty() ? std::string() : cl.selftest + "/settings.json");
     installCloseSignals();
+    installCrashReport();
+    // Runs on the user's files keep a log there; other tool runs leave the data folder alone.
+    dataDir = userFiles ? appDataDir() : std::string();
+    if (userFiles && !openLog(dataDir) && !dataDir.empty())
+        std::fprintf(stderr, "Could not open the log %s%s\n", dataDir.c_str(), kLogName);
+    const bool closedUnexpectedly = beginRun(dataDir);
+    logLine("Mervok Visual Engine started");
     if (!startWindowSystem()) return fail(kWindowSystemMessage);
 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -264,7 +288,10 @@ int runApp(int argc, char** argv) {
     if (!window) {
         glfwTerminate();
         if (cl.software || tool) return fail(kOpenGl33Message);
-        if (softwareGLInstalled() && restartWithSoftwareGL()) return 0;
+        if (softwareGLInstalled()) {
+            endLoggedRun(dataDir);  // before the restarted program begins its own run on the folder
+            if (restartWithSoftwareGL()) return 0;
+        }
         return fail(kOpenGl33Message);
     }
 
@@ -272,6 +299,8 @@ int runApp(int argc, char** argv) {
     std::string missing;
     if (!loadGL(&missing)) return fail(std::string(kMissingFunctionsMessage) + ": " + missing);
     gGlAlive = true;
+    if (const GLubyte* renderer = glGetString(GL_RENDERER))
+        logLine(std::string("OpenGL renderer: ") + reinterpret_cast<const char*>(renderer));
     glfwSwapInterval(1);
     requestDarkTitleBar(window);
 
@@ -304,23 +333,26 @@ int runApp(int argc, char** argv) {
     app->outputs.addScreen();
 
     if (tool) {
+        if (closedUnexpectedly) app->say(unexpectedCloseMessage(std::string(), logPath()));
         // A script or a profile takes the decisions of a real start; the other tools draw exact,
         // full-size pictures.
         const bool offline = cl.script.empty() && cl.profileShow.empty();
         startQuality(*app, glRenderer(), cl.fullQuality || offline, false);
         const int status = runTool(*app, cl);
         shutdown(app, false);
+        endLoggedRun(dataDir);
         return status;
     }
 
     // Kept as a full path: the show's file is where later saves go, whatever the current folder.
     std::error_code ec;
     const std::filesystem::path given = cl.file.empty() ? std::filesystem::path() : std::filesystem::absolute(cl.file, ec);
-    warmUp(*app, glfwGetTime(), ec ? cl.file : given.string());
+    warmUp(*app, glfwGetTime(), ec ? cl.file : given.string(), closedUnexpectedly);
     app->readyTime = glfwGetTime();
     startQuality(*app, glRenderer(), cl.fullQuality, true);
     mainLoop(*app);
     shutdown(app, true);
+    endLoggedRun(dataDir);
     return 0;
 }
 

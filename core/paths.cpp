@@ -2,6 +2,8 @@
 // bounded reads of regular files only, exclusive temporary file + fsync + rename.
 #include "core/paths.h"
 
+#include "core/disk_full.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -413,12 +415,19 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
     const int fd = createTemp(dest, &tmp);
     if (fd < 0) return fail("Could not write the file");
     bool ok = writeAll(fd, contents);
+    int why = ok ? 0 : errno;
     if (exists) fchmod(fd, st.st_mode & 07777);  // a save keeps the file's permissions
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
+    if (ok && fsync(fd) != 0) {
+        ok = false;
+        why = errno;
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
     if (!ok) {
         unlink(tmp.c_str());
-        return fail("Could not write the file");
+        return fail(why == ENOSPC || why == EDQUOT ? kDiskFullMessage : "Could not write the file");
     }
     // Looked at again: the destination may have been swapped for something else meanwhile.
     if (lstat(dest.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/log.h"
 #include "engine/engine.h"
 #include "engine/gl.h"
 #include "mapping/outline_field.h"
@@ -33,7 +34,7 @@ bool buildOutputProgram(Outputs& o, Program& program, const char* what, const ch
     std::string log;
     if (buildProgram(program, vertex, fragment, &log)) return true;
     const std::string sentence = std::string("The outputs could not build their ") + what + " program.";
-    std::fprintf(stderr, "%s\n%s\n", sentence.c_str(), log.substr(0, kBuildLogChars).c_str());
+    logWarning(sentence + "\n" + log.substr(0, kBuildLogChars));
     if (!o.buildErrors.empty()) o.buildErrors += ' ';
     o.buildErrors += sentence;
     return false;

@@ -2,6 +2,7 @@
 // it too) on its threaded main loop: the loop's thread runs the stream callbacks and writes the
 // ring; the main thread connects, lists, starts, stops and analyses.
 #include "media/audio_input.h"
+#include "media/audio_input_news.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace zul {
 
@@ -36,7 +38,20 @@ struct AudioInput::State {
     pa_stream* stream = nullptr;
 
     std::atomic<bool> broken{false};  // the open stream or the connection failed; set by the loop
+    bool reconnecting = false;        // the input broke and is started again; main thread
+    double retryAt = 0;               // steady seconds of the next attempt
 };
+
+// Between attempts to start an input again whose sound server went away.
+static constexpr double kRetrySeconds = 0.5;
+
+static std::string gInputNews;  // main thread; until taken
+
+std::string takeAudioInputNews() { return std::exchange(gInputNews, std::string()); }
+
+static double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // With the loop locked: lets the loop's thread run until done() or kServerWait has passed.
 template <class Done>
@@ -251,6 +266,7 @@ bool AudioInput::start(const std::string& name, std::string* err) {
 
 void AudioInput::stop() {
     closeStream(*state);
+    state->reconnecting = false;
     running = false;
 }
 
@@ -273,7 +289,22 @@ void AudioInput::write(const float* samples, size_t count) {
 
 AudioAnalysis AudioInput::analyse(float gain, double now) {
     State& st = *state;
-    if (st.broken.exchange(false)) stop();  // the device went away or the server ended
+    // An input whose device went away or whose server ended stops here, and is started again every
+    // half second until it runs; a stop() or start() of the user's ends those attempts.
+    if (st.broken.exchange(false) && running) {
+        stop();
+        st.reconnecting = true;
+        st.retryAt = steadySeconds() + kRetrySeconds;
+        gInputNews = kInputLostMessage;
+    }
+    if (st.reconnecting && steadySeconds() >= st.retryAt) {
+        if (start(device)) {
+            gInputNews = kInputBackMessage;
+        } else {
+            st.reconnecting = true;
+            st.retryAt = steadySeconds() + kRetrySeconds;
+        }
+    }
     if (!running) return {};
     float* samples = st.spectrum.input();
     {

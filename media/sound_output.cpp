@@ -111,6 +111,9 @@ struct Mixer {
     std::vector<std::shared_ptr<SoundStream>> streams;
     std::atomic<float> master{1};
     std::atomic<bool> started{false}, failed{false};
+    std::atomic<bool> broken{false};  // the connection or the stream failed; set on the client's thread
+    std::atomic<bool> lost{false};    // a connection that worked broke and is being made again
+    double retryAt = 0;               // soundNow() of the next attempt; main thread only
     std::atomic<double> lastRequest{-1};  // soundNow() of the device's last request for sound
     std::atomic<double> latency{-1};      // seconds from writing a frame to hearing it, last measured
     bool tried = false;                   // main thread only
@@ -128,6 +131,15 @@ Mixer& mixer() {
 constexpr pa_sample_spec kSpec{PA_SAMPLE_FLOAT32LE, kSoundRate, 2};
 constexpr pa_usec_t kTargetLatency = 40000;  // microseconds of sound buffered ahead of the speaker
 constexpr double kConnectSeconds = 3;
+constexpr double kRetrySeconds = 0.5;  // between attempts to reach a sound server that went away
+
+void contextState(pa_context* c, void* user) {
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(c))) static_cast<Mixer*>(user)->broken = true;
+}
+
+void streamState(pa_stream* s, void* user) {
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(s))) static_cast<Mixer*>(user)->broken = true;
+}
 
 // Writes exactly what the server asks for: more would pile up in its buffer, beyond the latency
 // the stream was set up with, and every video would be heard that much later than it is seen. The
@@ -184,11 +196,13 @@ void closeDevice(Mixer& m) {
     if (m.loop) {
         pa_threaded_mainloop_lock(m.loop);
         if (m.stream) {
+            pa_stream_set_state_callback(m.stream, nullptr, nullptr);
             pa_stream_set_write_callback(m.stream, nullptr, nullptr);
             pa_stream_disconnect(m.stream);
             pa_stream_unref(m.stream);
         }
         if (m.context) {
+            pa_context_set_state_callback(m.context, nullptr, nullptr);
             pa_context_disconnect(m.context);
             pa_context_unref(m.context);
         }
@@ -206,6 +220,7 @@ bool openDevice(Mixer& m) {
     m.loop = pa_threaded_mainloop_new();
     if (!m.loop) return false;
     m.context = pa_context_new(pa_threaded_mainloop_get_api(m.loop), "Mervok Visual Engine");
+    if (m.context) pa_context_set_state_callback(m.context, contextState, &m);
     if (!m.context || pa_context_connect(m.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
         pa_threaded_mainloop_start(m.loop) < 0)
         return false;
@@ -221,6 +236,7 @@ bool openDevice(Mixer& m) {
     m.stream = pa_stream_new(m.context, "Video sound", &kSpec, &map);
     bool ok = m.stream != nullptr;
     if (ok) {
+        pa_stream_set_state_callback(m.stream, streamState, &m);
         pa_stream_set_write_callback(m.stream, writeCallback, &m);
         pa_buffer_attr attr;
         attr.maxlength = static_cast<uint32_t>(-1);
@@ -278,7 +294,29 @@ void soundSetMaster(float gain) {
 
 float soundMaster() { return mixer().master; }
 
-bool soundDeviceOk() { return !mixer().failed; }
+bool soundDeviceOk() { return !mixer().failed && !mixer().lost; }
+
+std::string soundCheck() {
+    Mixer& m = mixer();
+    if (m.started && m.broken) {
+        closeDevice(m);
+        m.started = false;
+        m.lost = true;
+        m.retryAt = soundNow() + kRetrySeconds;
+        return kSoundLostMessage;
+    }
+    if (!m.lost || soundNow() < m.retryAt) return {};
+    m.broken = false;
+    if (openDevice(m) && !m.broken) {
+        m.lost = false;
+        m.started = true;
+        return kSoundBackMessage;
+    }
+    closeDevice(m);
+    m.broken = false;
+    m.retryAt = soundNow() + kRetrySeconds;
+    return {};
+}
 
 double soundLatency() { return mixer().latency.load(std::memory_order_relaxed); }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace zul {
@@ -69,8 +70,16 @@ void soundDetach(const SoundStream* stream);
 // The master gain, clamped to 0..1 (the composition's video volume, 0 during blackout).
 void soundSetMaster(float gain);
 float soundMaster();
-// False once opening the output device failed ("No sound output device found"); true before.
+// False once opening the output device failed ("No sound output device found"), and while a lost
+// connection is being made again; true before the first attach.
 bool soundDeviceOk();
+
+inline constexpr const char* kSoundLostMessage = "The sound output stopped: reconnecting to the sound server";
+inline constexpr const char* kSoundBackMessage = "The sound output is back";
+// Main thread, once a frame: notices an output whose sound server went away (killed, restarted)
+// and tries to reach it again every half second; videos play on without sound meanwhile. Returns
+// kSoundLostMessage or kSoundBackMessage when that happens, else empty text.
+std::string soundCheck();
 // True while the output device runs and has asked for sound within the last half second: only
 // then does waiting for room in a stream make sense.
 bool soundDraining();

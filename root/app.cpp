@@ -1,6 +1,8 @@
 // root/app.cpp: the App's own small operations. Main thread.
 #include "root/app.h"
 
+#include "core/log.h"
+
 namespace zul {
 
 App* gApp = nullptr;
@@ -9,6 +11,7 @@ void App::say(const std::string& text) {
     message = text;
     messageTime = engine.time;
     if (sayLog) sayLog->push_back(text);
+    logLine(text);
 }
 
 Layer* App::selectedLayer() {

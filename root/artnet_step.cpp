@@ -6,6 +6,7 @@
 
 #include "control/artnet.h"
 #include "control/artnet_poll.h"
+#include "control/send_news.h"
 #include "root/artnet_console.h"
 #include "root/app.h"
 
@@ -28,7 +29,10 @@ static void sendPixels(App& app, const ArtNetSettings& s) {
     app.artNetSentAt = e.time;
     std::vector<uint8_t> strip;
     e.readback(s.pixels, 1, strip);
-    sendPixelStrip(app.artNet, s.outIp, s.outUniverse, strip.data(), s.pixels, e.masterGain());
+    const bool sent = sendPixelStrip(app.artNet, s.outIp, s.outUniverse, strip.data(), s.pixels, e.masterGain());
+    static SendWatch watch;  // the one App's sending
+    const std::string news = sendNews(watch, "Art-Net", sent ? std::string() : app.artNet.error);
+    if (!news.empty()) app.say(news);
 }
 
 void artNetStep(App& app) {

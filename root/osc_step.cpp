@@ -8,6 +8,7 @@
 #include "control/osc.h"
 #include "root/osc_dispatch.h"
 #include "control/osc_packet.h"
+#include "control/send_news.h"
 #include "root/app.h"
 
 namespace zul {
@@ -38,8 +39,12 @@ static void sendState(App& app) {
     const auto& layers = e.comp.layers;
     for (size_t l = 0; l < layers.size(); ++l)
         out.push_back(encodeOscInt(p + "layer/" + std::to_string(l) + "/column", layers[l].active));
+    bool sent = true;
     for (const auto& bytes : out)
-        if (!app.osc.send(s.outIp, s.outPort, bytes)) break;
+        if (!(sent = app.osc.send(s.outIp, s.outPort, bytes))) break;
+    static SendWatch watch;  // the one App's sending
+    const std::string news = sendNews(watch, "OSC", sent ? std::string() : app.osc.sendError);
+    if (!news.empty()) app.say(news);
 }
 
 void oscStep(App& app) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "control/artnet.h"
+#include "control/osc.h"
+#include "control/send_news.h"
 #include "root/app.h"
 #include "root/artnet_console.h"
 #include "engine/engine.h"
@@ -173,6 +175,44 @@ TEST_F(ArtNetLoopback, ListensToOneUniverse) {
     EXPECT_FALSE(net.listening());
     // The port is free again for the next listener.
     ASSERT_TRUE(net.startIn(2)) << net.error;
+}
+
+// The network going away under Art-Net and OSC sending (the address they send to leaves the
+// private namespace, as when a cable is pulled and the interface loses its address): one sentence
+// each, quiet failures after it, and sending resumes with a sentence once it is back. A wrong
+// address is no news of the network's.
+TEST_F(ArtNetLoopback, NetworkDownIsToldOnceAndSendingResumes) {
+    if (std::system("command -v ip >/dev/null") != 0) GTEST_SKIP() << "ip (package iproute2) is not installed";
+    const char* kAway = "10.77.0.1";  // reachable only while the loopback carries it
+    auto address = [&](const char* verb) {
+        return std::system((std::string("ip addr ") + verb + " " + kAway + "/32 dev lo").c_str()) == 0;
+    };
+    ASSERT_TRUE(address("add"));
+    ArtNet net;
+    Osc osc;
+    SendWatch artNetWatch, oscWatch;
+    const uint8_t rgb[3] = {1, 2, 3};
+    const std::vector<uint8_t> packet = {'/', 'x', 0, 0, ',', 0, 0, 0};
+    // One round of both; the sentences it gives, "|"-joined.
+    auto round = [&] {
+        net.send(kAway, 0, rgb, 3);
+        osc.send(kAway, 9000, packet);
+        return sendNews(artNetWatch, "Art-Net", net.error) + "|" + sendNews(oscWatch, "OSC", osc.sendError);
+    };
+    EXPECT_EQ(round(), "|");
+    ASSERT_TRUE(address("del"));
+    EXPECT_EQ(round(),
+              "Art-Net sending failed: Sending failed (check the IP address and network). It is tried again until "
+              "the network is back|OSC sending failed: Sending failed (check the IP address and network). It is "
+              "tried again until the network is back");
+    EXPECT_EQ(round(), "|");
+    EXPECT_EQ(round(), "|");
+    ASSERT_TRUE(address("add"));
+    EXPECT_EQ(round(), "Art-Net sending works again|OSC sending works again");
+    EXPECT_EQ(round(), "|");
+    EXPECT_FALSE(net.send("127.0.0", 0, rgb, 3));
+    EXPECT_EQ(sendNews(artNetWatch, "Art-Net", net.error), "");
+    address("del");
 }
 
 TEST_F(ArtNetLoopback, TakenPortIsReported) {

@@ -1,7 +1,10 @@
 // Text conversion, data folders, file names, atomic replacement, dialog helpers.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,9 +14,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "core/dialogs.h"
+#include "core/disk_full.h"
 #include "core/paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -385,6 +390,60 @@ TEST(Dialogs, HooksAnswerInsteadOfTheNativeDialogs) {
     gOpenDialog = [](GLFWwindow*, const std::vector<FileFilter>& f) { return f.empty() ? std::string() : f[0].pattern; };
     EXPECT_EQ(openFileDialog(nullptr, {{"Photos", "*.jpg"}}), "*.jpg");
     gOpenDialog = oldOpen;
+}
+
+// What a save onto a full disk does, in a child process (single-threaded, as a private mount
+// namespace needs) on a small tmpfs of its own: the sentence, the previous file intact, no
+// temporary file left, and the next save working once there is room. "" when all held, "skip: why"
+// where no tmpfs can be mounted, else what went wrong.
+std::string saveOnAFullDisk(const std::string& dir) {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+        return std::string("skip: no private tmpfs here (it needs root): ") + std::strerror(errno);
+    const std::string path = dir + "show.zul.json", old(10000, 'o');
+    std::string err, text;
+    if (!replaceFile(path, old, &err)) return "the first save failed: " + err;
+    const int filler = open((dir + "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    const std::string block(1024, 'f');
+    while (write(filler, block.data(), block.size()) > 0) {}
+    const bool full = errno == ENOSPC;
+    close(filler);
+    if (!full) return "the disk did not fill";
+    if (replaceFile(path, std::string(20000, 'n'), &err)) return "a save onto the full disk succeeded";
+    if (err != kDiskFullMessage) return "said: " + err;
+    if (!readFile(path, &text) || text != old) return "the previous file changed";
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    if (names != std::vector<std::string>{"filler", "show.zul.json"}) return "a temporary file was left behind";
+    unlink((dir + "filler").c_str());
+    if (!replaceFile(path, std::string(20000, 'n'), &err)) return "the save after making room failed: " + err;
+    if (!readFile(path, &text) || text != std::string(20000, 'n')) return "the save after making room is wrong";
+    umount2(dir.c_str(), MNT_DETACH);
+    return "";
+}
+
+TEST(Paths, ReplaceFileOnAFullDiskKeepsThePreviousFile) {
+    test::TempDir dir;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const std::string result = saveOnAFullDisk(dir.str());
+        if (write(fds[1], result.data(), result.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string result;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) result.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (result.rfind("skip: ", 0) == 0) GTEST_SKIP() << result.substr(6);
+    EXPECT_EQ(result, "");
 }
 
 }  // namespace

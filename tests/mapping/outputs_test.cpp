@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "engine/gl.h"
+#include "mapping/display_news.h"
 #include "mapping/outputs.h"
 #include "mapping/slice_geometry.h"
 #include "mapping/warp_grid.h"
@@ -282,6 +283,73 @@ TEST(OutputWindows, CloseAllNeverRestoresAContextItDestroyed) {
     ASSERT_EQ(outputs.openCount(), 2);
     outputs.closeAll();
     EXPECT_EQ(glfwGetCurrentContext(), editor);
+}
+
+// The displays a test lister reports; a stand-in for the window library's list, which changes
+// when a display is unplugged (Xvfb has one display and no way to unplug it).
+std::vector<Monitor> gTestDisplays;
+
+// A display unplugged under an open output window: the window becomes a plain window on the
+// editor's display with a sentence, the show goes on, and when the display is back the window
+// returns to it. Unplugging another display, which moves this one's place in the list, changes
+// nothing the user sees.
+TEST(OutputWindows, FollowTheirDisplayWhenDisplaysComeAndGo) {
+    GLFWwindow* editor = test::glWindow();
+    if (!editor) GTEST_SKIP() << "no OpenGL 3.3 display: " << test::glFailure();
+    const MonitorLister saved = gMonitorLister;
+    gMonitorLister = [] { return gTestDisplays; };
+    const Monitor desk{"Desk (1920x1080)", 0, 0, 1920, 1080, true}, side{"Side (640x480)", 1920, 0, 640, 480, false},
+        projector{"Projector (800x600)", 2560, 0, 800, 600, false};
+    gTestDisplays = {desk, side, projector};
+    Outputs outputs;
+    Screen& screen = outputs.addScreen();
+    screen.monitor = 2;
+    screen.enabled = true;
+    outputs.sync(editor);
+    ASSERT_NE(screen.window, nullptr);
+    EXPECT_EQ(screen.openedOn, 2);
+    EXPECT_EQ(takeDisplayNews(), "");
+
+    gTestDisplays = {desk, projector};  // another display goes: the projector is now the second
+    outputs.sync(editor);
+    EXPECT_EQ(screen.monitor, 1);
+    EXPECT_EQ(screen.openedOn, 1);
+    EXPECT_EQ(takeDisplayNews(), "");
+
+    gTestDisplays = {desk, side};  // the projector goes; "Side" takes its place in the list
+    outputs.sync(editor);
+    ASSERT_NE(screen.window, nullptr);
+    EXPECT_TRUE(screen.enabled);
+    EXPECT_EQ(screen.openedOn, -1);
+    int w = 0, h = 0;
+    glfwGetWindowSize(screen.window, &w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    EXPECT_EQ(takeDisplayNews(), "The display of Screen 1 was disconnected: its output is now a window on the editor's display");
+    Sources sources;
+    outputs.present(editor, sources, 0, 0, {});  // the show goes on
+    EXPECT_EQ(glfwGetCurrentContext(), editor);
+    outputs.sync(editor);
+    EXPECT_EQ(screen.openedOn, -1);
+    EXPECT_EQ(takeDisplayNews(), "");  // said once
+
+    gTestDisplays = {desk, side, projector};
+    outputs.sync(editor);
+    EXPECT_EQ(screen.monitor, 2);
+    EXPECT_EQ(screen.openedOn, 2);
+    EXPECT_EQ(takeDisplayNews(), "The display of Screen 1 is back: its output is on it again");
+
+    screen.monitor = 1;  // the user's own choice of display stands
+    outputs.sync(editor);
+    outputs.sync(editor);
+    EXPECT_EQ(screen.openedOn, 1);
+    screen.monitor = -1;  // and a plain window by choice waits for no display
+    outputs.sync(editor);
+    outputs.sync(editor);
+    EXPECT_EQ(screen.openedOn, -1);
+    EXPECT_EQ(takeDisplayNews(), "");
+    outputs.closeAll();
+    gMonitorLister = saved;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -34,11 +35,16 @@ PulseTestServer::PulseTestServer() {
         previous_ = p;
         hadPrevious_ = true;
     }
+    start();
+}
+
+bool PulseTestServer::start() {
+    ok = false;
     const std::string cmd = command("start", dir.path.string(), "2>&1");
     FILE* out = popen(cmd.c_str(), "r");
     if (!out) {
         failure = "could not run " + script();
-        return;
+        return false;
     }
     char buf[512];
     std::string text;
@@ -47,11 +53,27 @@ PulseTestServer::PulseTestServer() {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (status != 0 || text.rfind("unix:", 0) != 0) {
         failure = text.empty() ? "the sound server did not start" : text;
-        return;
+        return false;
     }
     server = text;
     setenv("PULSE_SERVER", server.c_str(), 1);
     ok = true;
+    return true;
+}
+
+bool PulseTestServer::kill() {
+    std::string pid;
+    std::ifstream((dir.path / "pulse.pid").string()) >> pid;
+    if (pid.empty() || ::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL) != 0) return false;
+    // Its pid files go too: a killed process that is not yet reaped would look alive to the next
+    // start ("Daemon already running").
+    std::filesystem::remove(dir.path / "pulse.pid");
+    std::filesystem::remove(dir.path / "pulse" / "pid");
+    for (int i = 0; i < 100; ++i) {
+        if (!pactl({"info"})) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
 }
 
 PulseTestServer::~PulseTestServer() {
@@ -101,8 +123,11 @@ bool PulseTestServer::playTone(double hz, double seconds, float amplitude) {
         samples[static_cast<size_t>(i)] = amplitude * static_cast<float>(std::sin(2 * M_PI * hz * i / 48000.0));
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 4));
-    const pid_t pid = spawn({"pacat", "--playback", "--raw", "--format=float32le", "--rate=48000", "--channels=1",
-                             "--device=zul_sink", file},
+    // A short latency: pacat's default of two seconds lets the null sink render in blocks that
+    // large once another client has recorded its monitor, and a listener then hears nothing for
+    // seconds.
+    const pid_t pid = spawn({"pacat", "--playback", "--latency-msec=50", "--raw", "--format=float32le", "--rate=48000",
+                             "--channels=1", "--device=zul_sink", file},
                             -1);
     if (pid < 0) return false;
     players_.push_back(pid);
@@ -122,7 +147,7 @@ bool PulseTestServer::waitForSound(double seconds) {
 
 void PulseTestServer::stopTones() {
     for (pid_t pid : players_) {
-        kill(pid, SIGTERM);
+        ::kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
     players_.clear();

@@ -30,6 +30,10 @@ struct PulseTestServer {
     // Waits up to `seconds` until the system sound of this server is louder than half scale: true
     // once what playTone started is really playing.
     bool waitForSound(double seconds);
+    // Kills the server (SIGKILL, as a crash would) and waits until it no longer answers: true then.
+    bool kill();
+    // Starts it again on the same socket, as its first start did; true once it answers.
+    bool start();
     // Ends every tone still playing (the destructor does too).
     void stopTones();
     // Runs pactl with these arguments against this server; true when it succeeds. Its standard
