@@ -197,9 +197,9 @@ TEST_F(MediaLinks, ShowAndMediaMovedTogetherOpenWithNothingMissing) {
 TEST_F(MediaLinks, FindInFolderRelinksEveryMovedFileAndTheSavedShowHoldsTheNewPaths) {
     ZUL_REQUIRE_GL();
     std::string log, err;
-    test::VideoSpec spec;
-    spec.seconds = 2;
-    const std::string video = test::testVideo(spec, &log);
+    test::VideoSpec twoSeconds;
+    twoSeconds.seconds = 2;
+    const std::string video = test::testVideo(twoSeconds, &log);
     ASSERT_FALSE(video.empty()) << log;
     const fs::path old = dir.path / "old";
     fs::create_directories(old);

@@ -218,13 +218,13 @@ struct Heard {
 };
 
 void listen(const std::atomic<bool>& stop, Heard* heard) {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kSoundRate, 2};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, kSoundRate, 2};
     constexpr int kBlock = 240;  // 5 ms
     pa_buffer_attr attr;
     attr.maxlength = attr.tlength = attr.prebuf = attr.minreq = static_cast<uint32_t>(-1);
     attr.fragsize = kBlock * 2 * sizeof(float);
     int error = 0;
-    pa_simple* in = pa_simple_new(nullptr, "A/V test", PA_STREAM_RECORD, "zul_sink.monitor", "monitor", &spec,
+    pa_simple* in = pa_simple_new(nullptr, "A/V test", PA_STREAM_RECORD, "zul_sink.monitor", "monitor", &format,
                                   nullptr, &attr, &error);
     if (!in) {
         heard->failure = std::string("recording the monitor failed: ") + pa_strerror(error);
