@@ -64,6 +64,9 @@ static void runFrames(ScriptRun& run, const InputFrames& frames) {
         }
         // A step sees the controls of the last frame drawn; a control out of view records none.
         run.app->spots.clear();
+        run.app->spotRects.clear();
+        run.app->spotWindows.clear();
+        run.app->windowRects.clear();
         endFrame(*run.app, run.loop);
         if (takeUnexpectedDialogs() > 0 && run.frameError.empty()) run.frameError = "unexpected dialog";
     }
@@ -490,7 +493,9 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath, c
     int w = 0, h = 0;
     glfwGetWindowSize(app.window, &w, &h);
     const json report = {{"ok", passed},      {"steps", steps},        {"messages", run.said},
-                         {"spots", app.spots}, {"window", {w, h}}};
+                         {"spots", app.spots}, {"window", {w, h}},
+                         {"spotRects", app.spotRects}, {"spotWindows", app.spotWindows},
+                         {"windowRects", app.windowRects}};
     std::string err;
     const std::string reportText = report.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
     if (!replaceFile(dir + "/report.json", reportText, &err)) {

@@ -3,10 +3,14 @@
 #include "control/midi.h"
 
 #include <RtMidi.h>
+#include <alsa/asoundlib.h>
 #include <jack/jack.h>
 
 #include <cctype>
+#include <iostream>
 #include <mutex>
+
+#include "core/log.h"
 
 namespace zul {
 
@@ -56,6 +60,8 @@ struct Midi::Impl {
     static void quiet(RtMidiError::Type, const std::string&, void*) {}
     // Without a JACK server every device scan would otherwise print that it could not connect.
     static void quietJack(const char*) {}
+    // The ALSA library prints its own failures ("open /dev/snd/seq failed") unless given a handler.
+    static void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
     static void onMessage(double, std::vector<unsigned char>* message, void* user) {
         MidiMsg msg;
@@ -68,6 +74,15 @@ struct Midi::Impl {
     }
 
     static std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api which) {
+        // The driver reports a failure while it is being made on standard error, before an error
+        // callback can be given to it; the failure itself comes back as an exception.
+        struct MuteStandardError {
+            std::streambuf* kept = std::cerr.rdbuf(nullptr);
+            ~MuteStandardError() {
+                std::cerr.rdbuf(kept);
+                std::cerr.clear();
+            }
+        } mute;
         try {
             auto in = std::make_unique<RtMidiIn>(which, kClientName);
             in->setErrorCallback(&quiet, nullptr);
@@ -84,6 +99,7 @@ struct Midi::Impl {
             backendTried = true;
             jack_set_error_function(&quietJack);
             jack_set_info_function(&quietJack);
+            snd_lib_error_set_handler(&quietAlsa);
             for (RtMidi::Api which : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
                 lister = makeInput(which);
                 if (lister) {
@@ -91,6 +107,8 @@ struct Midi::Impl {
                     break;
                 }
             }
+            // Said once, in the log; the status bar already reads "No MIDI".
+            if (!lister) logLine("MIDI is off: this machine has neither the ALSA sequencer nor a JACK server");
         }
         return lister != nullptr;
     }

@@ -67,6 +67,10 @@ struct App {
     bool focusMapping = false, focusDeck = false;  // one-shot; the window that obeys clears it
     std::array<float, 4> canvasRect{};
     std::map<std::string, std::array<float, 2>> spots;  // centres of named controls
+    // The rectangles (x0, y0, x1, y1) of the named controls and of the windows they are drawn in,
+    // for the self-test's layout checks; filled every frame like spots.
+    std::map<std::string, std::array<float, 4>> spotRects, windowRects;
+    std::map<std::string, std::string> spotWindows;  // the window each named control is drawn in
     bool tracing = false, traceMask = false;
     std::vector<float> traceMarks, tracedOutline;
     float traceSensitivity = 0.6f;
@@ -85,13 +89,15 @@ struct App {
     std::vector<uint8_t> cameraFrame;  // RGBA, rows top to bottom
     uint8_t artNetColumn = 0;
     bool oscAllInterfaces = false;  // listen beyond 127.0.0.1; the user's setting, never the show's
-    double oscSentAt = -10;         // engine time of the last state sent
+    double oscSentAt = -10;         // engine time the last state was due: the feedback's schedule
     // On a software renderer: generators at full size anyway, and Automatic never lowers them;
     // the user's setting.
     bool fullQuality = false;
     bool showPerformance = false;  // the Performance window is open
     bool linkOn = false;            // tempo shared over the network; the user's setting
-    float linkBpm = 0;              // the tempo last taken from or given to the session
+    // The tempo last taken from or given to the session; not a number right after a show is put in
+    // place, so that the session's tempo is kept rather than the show's proposed.
+    float linkBpm = 0;
     double artNetSentAt = 0;
     MappingHistory history;
     double identifyUntil = -10;

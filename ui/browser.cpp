@@ -131,7 +131,7 @@ static void effectsTab(App& app) {
 }
 
 static void filesTab(App& app) {
-    note("Load a video or image into the selected slot. You can also drag files from Explorer straight onto a slot.");
+    note("Load a video or image into the selected slot. You can also drag files from the file manager straight onto a slot.");
     if (iconButton("addfile", IconFolder, "Add video or image...")) {
         const std::string path = openFileDialog(app.window, {{kGenFilter, kMediaPatterns}});
         if (!path.empty()) loadIntoSelected(app, path);

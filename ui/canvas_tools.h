@@ -2,6 +2,8 @@
 // side panel and the photo's edge overlay) and the Pro input stage. Main thread.
 #pragma once
 
+#include <vector>
+
 namespace zul {
 struct App;
 struct Screen;
@@ -35,8 +37,18 @@ void inputCanvas(App& app, Screen& screen, float x, float y, float w, float h);
 // Ends any input-stage drag.
 void resetInputDrag();
 
-// The one-line (or wrapped, when wrapWidth > 0) hint box at the canvas's top-left.
-void hintBox(const App& app, const char* text, float wrapWidth = 0);
+// The one-line (or wrapped, when wrapWidth > 0) hint box in a corner of `area` (x, y, w, h; the
+// canvas when null) that hides none of `handles` (screen x, y pairs): a hint must never sit on the
+// point the user has to grab.
+void hintBox(const App& app, const char* text, float wrapWidth = 0, const std::vector<float>& handles = {},
+             const float* area = nullptr);
+
+struct HintSpot {
+    float x = 0, y = 0;  // the box's top-left corner
+};
+// The first corner of top-left, bottom-left, top-right and bottom-right where a box of w x h
+// (with its margin) covers none of `handles`; top-left when every corner covers one.
+HintSpot hintSpot(const float area[4], float w, float h, const std::vector<float>& handles, float margin);
 
 }  // namespace ui
 }  // namespace zul

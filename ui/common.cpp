@@ -7,6 +7,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "root/app.h"
@@ -173,6 +174,13 @@ void spot(App& app, const std::string& name) {
     // clicked there: it records nothing.
     if (!ImGui::IsItemVisible() || !ImGui::IsRectVisible(c, ImVec2(c.x + 1, c.y + 1))) return;
     app.spots[name] = {c.x, c.y};
+    // The whole rectangle and the window around it: a control whose middle shows may still be cut
+    // by its window's edge, which the layout checks look for.
+    app.spotRects[name] = {a.x, a.y, b.x, b.y};
+    const ImGuiWindow* root = ImGui::GetCurrentWindowRead()->RootWindow;
+    app.spotWindows[name] = root->Name;
+    const ImRect clip = root->InnerClipRect;
+    app.windowRects[root->Name] = {clip.Min.x, clip.Min.y, clip.Max.x, clip.Max.y};
 }
 
 void keepPopupOnScreen() {
@@ -283,8 +291,20 @@ void applyTheme(App& app) {
     c[ImGuiCol_DragDropTarget] = vec4(kTeal);
     c[ImGuiCol_NavCursor] = vec4(kTeal);
     c[ImGuiCol_CheckMark] = app.christmas ? vec4(kTeal) : vec4(kGold);
-    c[ImGuiCol_SliderGrab] = app.christmas ? rgb(245, 196, 80) : vec4(kGold);
-    c[ImGuiCol_SliderGrabActive] = rgb(255, 210, 110);
+    // A slider's value is written over its grab: the grab is a deep amber that the light text
+    // stands out on (4.5:1 at least, held by a test), still plainly a grab against the frame.
+    c[ImGuiCol_SliderGrab] = app.christmas ? rgb(170, 40, 46) : rgb(128, 80, 0);
+    c[ImGuiCol_SliderGrabActive] = app.christmas ? rgb(186, 46, 52) : rgb(146, 92, 0);
+}
+
+static float luminance(const ImVec4& c) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.x) + 0.7152f * linear(c.y) + 0.0722f * linear(c.z);
+}
+
+float ui::contrastRatio(const ImVec4& a, const ImVec4& b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 }  // namespace zul

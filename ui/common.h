@@ -64,6 +64,9 @@ inline constexpr int kIconCount = 28;
 bool fontsFromFiles();
 
 ImVec4 vec4(const Rgba& c, float alpha = -1);  // alpha < 0 keeps the colour's own
+// The contrast of two opaque colours as the accessibility guidelines measure it: 1 to 21; text
+// wants 4.5 at least.
+float contrastRatio(const ImVec4& a, const ImVec4& b);
 uint32_t packed(const Rgba& c, float alpha = -1);
 
 // A section heading: small bold muted text with a line to the right edge.

@@ -112,11 +112,12 @@ void inputCanvas(App& app, Screen& screen, float x, float y, float w, float h) {
     const Point2 mouse{io.MousePos.x, io.MousePos.y};
     const Point2 mouseUnit{(mouse.x - x) / w, (mouse.y - y) / h};
 
-    // The picture: the selected slice's own layer when it shows one rendered this frame.
+    // The picture: the selected slice's own layer when it shows one rendered this frame, else the
+    // composition. Render targets keep their bottom row first.
     const int layer = shownLayer(screen.slices[app.editSlice], src);
-    if (layer >= 0)
-        dl->AddImage(static_cast<ImTextureID>(src.layerTex[layer]), ImVec2(x, y), ImVec2(x + w, y + h), ImVec2(0, 1),
-                     ImVec2(1, 0));
+    const GLname picture = layer >= 0 ? src.layerTex[layer] : app.engine.output ? app.engine.output->tex : 0;
+    if (picture)
+        dl->AddImage(static_cast<ImTextureID>(picture), ImVec2(x, y), ImVec2(x + w, y + h), ImVec2(0, 1), ImVec2(1, 0));
 
     // The quads that share the picture, the selected one last so that it is drawn on top.
     std::vector<int> shown;
@@ -224,12 +225,21 @@ void inputCanvas(App& app, Screen& screen, float x, float y, float w, float h) {
         }
     }
     if (snapShow) dl->AddCircle(ImVec2(snapAt.x, snapAt.y), 11 * S, IM_COL32(255, 92, 210, 255), 0, 2 * S);
+    // The hint goes to a corner where no quad corner sits: the picture's corners are where quads
+    // are most often pinned.
+    std::vector<float> handles;
+    for (int i : shown) {
+        if (shownLayer(screen.slices[i], src) != selLayer) continue;
+        const std::vector<float> q = quadPixels(screen.slices[i], x, y, w, h);
+        handles.insert(handles.end(), q.begin(), q.end());
+    }
+    const float area[4] = {x, y, w, h};
     const float wrap = std::max(w - 40 * S, 120.0f);
     hintBox(app,
             sel->mask ? "A mask shows no picture: pick a slice that does"
                       : "INPUT  Drag the corners to choose what this slice shows. Drag inside to move it. Wheel: size, "
                         "Shift+wheel: turn, Alt: no snapping",
-            wrap);
+            wrap, handles, area);
 }
 
 }  // namespace zul::ui

@@ -234,11 +234,14 @@ void drawInspector(App& app) {
             spot(app, std::string("insp:") + kTabs[k]);
             if (ImGui::IsItemClicked()) app.inspectorTab = k;
             if (!open) continue;
+            // The tab's content scrolls inside a child of its own, so the tabs stay on top.
+            ImGui::BeginChild("##inspBody", ImVec2(0, 0), ImGuiChildFlags_None);
             switch (k) {
                 case 0: clipTab(app); break;
                 case 1: layerTab(app); break;
                 default: compositionTab(app); break;
             }
+            ImGui::EndChild();
             ImGui::EndTabItem();
         }
         ImGui::EndTabBar();

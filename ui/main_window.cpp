@@ -1,6 +1,6 @@
 // ui/main_window.cpp: the editor window's frame: toolbar, status bar, the Easy work area or the Pro
-// dock space with its six windows, the keyboard shortcuts, dropped files, the MIDI-learn banner and
-// the status message; and the show and media flows they share. Main thread, inside a UI frame.
+// dock space with its six windows, the keyboard shortcuts, dropped files and the MIDI-learn banner;
+// and the show and media flows they share. Main thread, inside a UI frame.
 // --- Frame  --- Dock layout  --- Shortcuts  --- Dropped files  --- Overlays  --- Show flows
 #include "ui/main_window.h"
 
@@ -25,7 +25,6 @@
 namespace zul {
 namespace ui {
 
-static constexpr double kMessageSeconds = 3.5;
 static const char* const kDockName = "ZulDock2";
 
 // --- Dock layout
@@ -178,26 +177,6 @@ static void learnBanner(App& app) {
     app.spots[app.learnTarget.empty() ? "banner:learn" : "banner:waiting"] = {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
-static void statusMessage(App& app) {
-    const double age = app.engine.time - app.messageTime;
-    if (app.message.empty() || age < 0 || age > kMessageSeconds) return;
-    const ImGuiViewport* vp = ImGui::GetMainViewport();
-    ImDrawList* dl = ImGui::GetForegroundDrawList();
-    ImGui::PushFont(fBody, 15);
-    const ImVec2 ts = ImGui::CalcTextSize(app.message.c_str());
-    const float slide = (1 - std::min(6 * static_cast<float>(age), 1.0f)) * 14 * S;
-    const ImVec2 tp(vp->Pos.x + vp->Size.x - ts.x - 40 * S,
-                    vp->Pos.y + vp->Size.y - ts.y - kStatusBarHeight * S - 26 * S + slide);
-    const float a = std::clamp(2 * (static_cast<float>(kMessageSeconds - age)), 0.0f, 1.0f);
-    const ImVec2 b0(tp.x - 26 * S, tp.y - 11 * S), b1(tp.x + ts.x + 14 * S, tp.y + ts.y + 11 * S);
-    dl->AddRectFilled(b0, b1, ImGui::GetColorU32(ImVec4(20 / 255.0f, 24 / 255.0f, 32 / 255.0f, 0.97f * a)), 10 * S);
-    const uint32_t gold = ImGui::GetColorU32(ImVec4(245 / 255.0f, 170 / 255.0f, 31 / 255.0f, a));
-    dl->AddRect(b0, b1, gold, 10 * S, 1.2f * S);
-    dl->AddCircleFilled(ImVec2(tp.x - 13 * S, tp.y + ts.y / 2), 4 * S, gold);
-    dl->AddText(tp, ImGui::GetColorU32(ImVec4(232 / 255.0f, 236 / 255.0f, 241 / 255.0f, a)), app.message.c_str());
-    ImGui::PopFont();
-}
-
 // --- Show flows
 
 bool isShowDrop(const std::string& path) {
@@ -329,7 +308,6 @@ void drawUi(App& app) {
     shortcuts(app);
     takeDroppedFiles(app);
     learnBanner(app);
-    statusMessage(app);
     // Whatever no control took this frame is let go, never loaded later into whatever slot the
     // pointer happens to pass.
     app.droppedFiles.clear();

@@ -391,6 +391,21 @@ void pointsMode(App& app, Screen& screen, const CanvasInput& in) {
     if (ImGui::IsKeyPressed(ImGuiKey_Escape, ImGuiInputFlags_None, in.id)) app.pointsMode = false;
 }
 
+// The hint is drawn after the points so it can stay clear of them.
+void pointsHint(const App& app, const Slice& slice, const CanvasInput& in) {
+    std::vector<float> handles;
+    const int n = static_cast<int>(slice.poly.size() / 2);
+    for (int i = 0; i < n; ++i) {
+        const Point2 p = toScreen(in, outlinePoint(slice, i));
+        handles.insert(handles.end(), {p.x, p.y});
+    }
+    hintBox(app,
+            slice.locked ? "This slice is locked: unlock it to move its points"
+                         : "Drag a point to move it.  Click a dot on an edge to add a point, right-click a point to "
+                           "remove it.  Shift-drag: pick several.  Esc: done",
+            std::max(app.canvasRect[2] - 40 * S, 160.0f), handles);
+}
+
 }  // namespace
 
 void mappingCanvas(App& app, Screen& screen) {
@@ -406,6 +421,11 @@ void mappingCanvas(App& app, Screen& screen) {
         for (ImGuiKey key : {ImGuiKey_LeftArrow, ImGuiKey_RightArrow, ImGuiKey_UpArrow, ImGuiKey_DownArrow,
                              ImGuiKey_Space, ImGuiKey_Enter, ImGuiKey_KeypadEnter})
             ImGui::SetKeyOwner(key, in.id);
+    // Enter and Escape over the canvas are its tools' keys (finish, leave); the keyboard navigation
+    // still sees them and would leave a focus frame in the side panel until the next click.
+    if (in.hovered && (ImGui::IsKeyPressed(ImGuiKey_Enter, false) || ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, false) ||
+                       ImGui::IsKeyPressed(ImGuiKey_Escape, false)))
+        ImGui::SetNavCursorVisible(false);
 
     const std::vector<std::vector<float>> all = outlines(app, screen, in);
     if (app.drawing || app.tracing) {
@@ -414,8 +434,11 @@ void mappingCanvas(App& app, Screen& screen) {
     }
     const Slice& slice = screen.slices[app.editSlice];
     if (app.pointsMode && slice.shapeType == ShapePolygon && slice.poly.size() >= 6)
+    {
         pointsMode(app, screen, in);
-    else
+        if (app.pointsMode && app.editSlice < static_cast<int>(screen.slices.size()))
+            pointsHint(app, screen.slices[app.editSlice], in);
+    } else
         gridMode(app, screen, in, all);
     if (in.released) {  // every drag ends when the left button comes up, wherever it is
         drag = -1;

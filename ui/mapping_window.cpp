@@ -376,8 +376,10 @@ void drawPreview(App& app, Screen& screen, const ImVec2& a, const ImVec2& b, boo
     ImDrawList* dl = ImGui::GetWindowDrawList();
     GLname picture = 0;
     if (inputView) {
-        // The input stage shows the composition the slices take their pictures from.
-        if (app.engine.output) picture = app.engine.output->tex;
+        // The input stage draws the picture the selected slice takes from, whole and alone: the
+        // stage photo belongs to the output side, where it is laid under the slices.
+        dl->AddRectFilled(a, b, IM_COL32(0, 0, 0, 255));
+        return;
     } else {
         Target& target = app.previewTarget;
         target.ensure(std::clamp(static_cast<int>(b.x - a.x + 0.5f), 64, 1920),

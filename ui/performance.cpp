@@ -26,7 +26,9 @@ static void frameGraph(const FrameProfile& p) {
     std::snprintf(over, sizeof over, "median %.1f ms (%.0f fps), 95%% within %.1f ms", median,
                   median > 0 ? 1000 / median : 0.0, slow);
     const float top = std::max(40.0f, ms.empty() ? 0.0f : *std::max_element(ms.begin(), ms.end()) * 1.1f);
-    ImGui::PlotLines("##frames", ms.data(), static_cast<int>(ms.size()), 0, over, 0, top,
+    // The figures stand above the graph: written over it they hid the line they describe.
+    ImGui::TextUnformatted(over);
+    ImGui::PlotLines("##frames", ms.data(), static_cast<int>(ms.size()), 0, nullptr, 0, top,
                      ImVec2(ImGui::GetContentRegionAvail().x, 90 * S));
 }
 

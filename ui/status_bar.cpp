@@ -2,6 +2,7 @@
 // MIDI, the show's name with its autosave time, and the frame statistics. Main thread.
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <imgui_internal.h>  // RenderTextEllipsis
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +31,35 @@ static void item(App& app, uint32_t light, const ImVec4& colour, const char* tex
     ImGui::SameLine(0, 4 * S);
     ImGui::TextColored(colour, "%s", text);
     spot(app, std::string("status:") + text);
+}
+
+// The last thing the program said, for a few seconds, in the bar's free middle (from x0 to x1;
+// the size and renderer make room for it):
+// a message floating over the work area covered the controls beneath it. Cut with an ellipsis
+// when the bar is too narrow; the whole sentence shows on hover.
+static bool talking(const App& app) {
+    const double age = app.engine.time - app.messageTime;
+    return !app.message.empty() && age >= 0 && age <= kMessageSeconds;
+}
+
+static void message(const App& app, float x0, float x1, float y, float h) {
+    const double age = app.engine.time - app.messageTime;
+    if (!talking(app) || x1 - x0 < 60 * S) return;
+    ImDrawList* dl = ImGui::GetWindowDrawList();
+    const float a = std::clamp(2 * static_cast<float>(kMessageSeconds - age), 0.0f, 1.0f);
+    const float slide = (1 - std::min(6 * static_cast<float>(age), 1.0f)) * 10 * S;
+    const ImVec2 ts = ImGui::CalcTextSize(app.message.c_str());
+    const float pillW = std::min(ts.x + 34 * S, x1 - x0);
+    const ImVec2 b0(x1 - pillW + slide, y + 2 * S), b1(x1 + slide, y + h - 2 * S);
+    dl->AddRectFilled(b0, b1, ImGui::GetColorU32(ImVec4(40 / 255.0f, 30 / 255.0f, 8 / 255.0f, 0.97f * a)), 8 * S);
+    const uint32_t gold = ImGui::GetColorU32(ImVec4(245 / 255.0f, 170 / 255.0f, 31 / 255.0f, a));
+    dl->AddRect(b0, b1, gold, 8 * S, 1.0f * S);
+    dl->AddCircleFilled(ImVec2(b0.x + 11 * S, (b0.y + b1.y) / 2), 3.5f * S, gold);
+    const ImVec2 t0(b0.x + 20 * S, (b0.y + b1.y - ts.y) / 2);
+    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0.86f, 0.6f, a));
+    ImGui::RenderTextEllipsis(dl, t0, ImVec2(b1.x - 8 * S, b1.y), b1.x - 8 * S, app.message.c_str(), nullptr, &ts);
+    ImGui::PopStyleColor();
+    if (ImGui::IsMouseHoveringRect(b0, b1) && ts.x > b1.x - t0.x - 8 * S) ImGui::SetTooltip("%s", app.message.c_str());
 }
 
 static const char* renderer() {
@@ -88,8 +118,11 @@ void statusBar(App& app, float x, float y, float w, float h) {
         spot(app, "status:fullquality");
     }
 
+    // Frames per second from the wall clock's frame times: the interface's own rate follows the
+    // clock the frame steps by, which a steady-clock run fixes at 60 whatever frames really take.
+    const double median = framePercentile(engine.profile, 50);
     char fps[32], stats[224];
-    std::snprintf(fps, sizeof fps, "%.0f fps", ImGui::GetIO().Framerate);
+    std::snprintf(fps, sizeof fps, "%.0f fps", median > 0 ? 1 / median : ImGui::GetIO().Framerate);
     std::snprintf(stats, sizeof stats, "   %d x %d   %s   v%s", engine.comp.width, engine.comp.height, renderer(),
                   kVersion);
     const float fpsW = ImGui::CalcTextSize(fps).x;
@@ -97,13 +130,18 @@ void statusBar(App& app, float x, float y, float w, float h) {
     const float after = ImGui::GetItemRectMax().x + 20 * S;
     ImGui::SameLine();
     const float winX = ImGui::GetWindowPos().x;
-    ImGui::SetCursorPosX(std::max(winX + w - 14 * S - statsW, after) - winX);
+    const bool said = talking(app);
+    const float statsX = std::max(winX + w - 14 * S - (said ? fpsW : statsW), after);
+    if (said) message(app, after, statsX - 20 * S, y, h);
+    ImGui::SetCursorPosX(statsX - winX);
     // The frame rate opens the Performance window.
     if (ImGui::Selectable(fps, app.showPerformance, 0, ImVec2(fpsW, 0))) app.showPerformance = !app.showPerformance;
     spot(app, "status:fps");
     tip("Performance: where the frame's time goes");
-    ImGui::SameLine(0, 0);
-    ImGui::TextColored(kFaint, "%s", stats);
+    if (!said) {
+        ImGui::SameLine(0, 0);
+        ImGui::TextColored(kFaint, "%s", stats);
+    }
     ImGui::PopFont();
     ImGui::End();
 }

@@ -8,6 +8,7 @@ namespace ui {
 
 inline constexpr float kToolbarHeight = 56;   // times S
 inline constexpr float kStatusBarHeight = 24;  // times S
+inline constexpr double kMessageSeconds = 3.5;   // how long the status bar shows what was said
 inline constexpr const char* kVersion = "0.4.0";
 
 void toolbar(App& app, float height);          // ui/toolbar.cpp

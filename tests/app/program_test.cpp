@@ -22,7 +22,9 @@ namespace {
 
 bool haveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-TEST(Program, ShowsItsWindowAndEndsCleanlyOnSigterm) {
+// Started from a terminal on a machine without MIDI (no ALSA sequencer, no JACK server), the
+// program prints nothing of the libraries' own complaints: the status bar says "No MIDI".
+TEST(Program, ShowsItsWindowQuietlyAndEndsCleanlyOnSigterm) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     test::Process p = test::startProgram({});
     ASSERT_GT(p.pid, 0);
@@ -32,8 +34,12 @@ TEST(Program, ShowsItsWindowAndEndsCleanlyOnSigterm) {
         shown = test::windowWithTitleExists("Mervok Visual Engine", p.pid);
     }
     EXPECT_TRUE(shown);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the first device scans have run
     kill(p.pid, SIGTERM);
     EXPECT_EQ(test::waitProgram(p, 5), 0) << test::stderrOf(p);
+    const std::string err = test::stderrOf(p);
+    for (const char* noise : {"ALSA lib", "/dev/snd/seq", "JACK server", "MidiIn", "\n\n"})
+        EXPECT_EQ(err.find(noise), std::string::npos) << noise << " in:\n" << err;
     unlink(p.stderrPath.c_str());
     unlink(p.stdoutPath.c_str());
 }

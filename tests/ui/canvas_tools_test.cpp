@@ -363,3 +363,37 @@ TEST_F(ToolsUi, TheWheelScalesAboutTheMouseAndShiftTurnsTheInputQuad) {
 
 }  // namespace
 }  // namespace zul
+
+namespace zul {
+namespace {
+
+// A hint box moves to the next corner when it would sit on a handle, and stays top-left when
+// every corner is taken or the area is too small for any other.
+TEST(HintSpot, TakesTheFirstCornerThatHidesNoHandle) {
+    const float area[4] = {100, 100, 800, 400};
+    struct Case {
+        const char* what;
+        std::vector<float> handles;
+        float x, y;
+    };
+    const Case cases[] = {
+        {"no handles", {}, 108, 108},
+        {"a corner under the top-left box", {120, 120}, 108, 432},
+        {"top-left and bottom-left taken", {120, 120, 110, 490}, 632, 108},
+        {"three corners taken", {120, 120, 110, 490, 890, 110}, 632, 432},
+        {"every corner taken", {120, 120, 110, 490, 890, 110, 890, 490}, 108, 108},
+        {"a handle just outside the margin", {380, 180}, 108, 108},
+    };
+    for (const Case& c : cases) {
+        const ui::HintSpot at = ui::hintSpot(area, 260, 60, c.handles, 8);
+        EXPECT_FLOAT_EQ(at.x, c.x) << c.what;
+        EXPECT_FLOAT_EQ(at.y, c.y) << c.what;
+    }
+    const float tiny[4] = {0, 0, 100, 40};
+    const ui::HintSpot at = ui::hintSpot(tiny, 260, 60, {20, 20}, 8);
+    EXPECT_FLOAT_EQ(at.x, 8);
+    EXPECT_FLOAT_EQ(at.y, 8);
+}
+
+}  // namespace
+}  // namespace zul

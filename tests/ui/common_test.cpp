@@ -61,6 +61,25 @@ TEST(UiCommon, ChristmasLookAndBackRestoresTheAccents) {
     EXPECT_EQ(ImGui::GetStyle().Colors[ImGuiCol_CheckMark].y, check.y);
 }
 
+// A slider's value is written over its grab wherever the grab stands: in both looks the text
+// reads on the grab, idle or dragged, and on the frame.
+TEST(UiCommon, SliderValuesReadOnTheirGrabInBothLooks) {
+    test::UiHarness ui;
+    App app;
+    EXPECT_NEAR(ui::contrastRatio(ImVec4(1, 1, 1, 1), ImVec4(0, 0, 0, 1)), 21, 0.01);
+    EXPECT_LT(ui::contrastRatio(ImVec4(1, 1, 1, 1), ImVec4(245 / 255.0f, 170 / 255.0f, 31 / 255.0f, 1)), 4.5);  // the old grab
+    for (bool christmas : {false, true}) {
+        app.christmas = christmas;
+        applyTheme(app);
+        const ImVec4* c = ImGui::GetStyle().Colors;
+        for (ImGuiCol under : {ImGuiCol_SliderGrab, ImGuiCol_SliderGrabActive, ImGuiCol_FrameBg, ImGuiCol_FrameBgActive})
+            EXPECT_GE(ui::contrastRatio(c[ImGuiCol_Text], c[under]), 4.5) << "look " << christmas << ", colour " << under;
+        EXPECT_GE(ui::contrastRatio(c[ImGuiCol_SliderGrab], c[ImGuiCol_FrameBg]), 2.0) << "the grab must still show";
+    }
+    app.christmas = false;
+    applyTheme(app);
+}
+
 TEST(UiCommon, MissingFontsFallBack) {
     namespace fs = std::filesystem;
     const std::string fonts = MERVOK_BUILD_DIR "/assets/fonts/";
