@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "app/layout_check.h"
 #include "app/main_frame.h"
 #include "app/selftest_input.h"
 #include "root/app.h"
@@ -418,6 +419,31 @@ static bool expectStep(ScriptRun& run, const json& step, std::string* err) {
     return found;
 }
 
+// {"layout": [names]}: in the last frame drawn, each named control (a name ending in '*' stands
+// for every control beginning so) is whole inside its window and the editor's window, and no
+// control of one window lies over a control of another.
+static bool layoutStep(ScriptRun& run, const json& step, std::string* err) {
+    const json& names = step["layout"];
+    if (!names.is_array()) {
+        *err = "layout needs a list of control names";
+        return false;
+    }
+    std::vector<std::string> required;
+    for (const json& n : names)
+        if (n.is_string()) required.push_back(n.get<std::string>());
+    DrawnLayout drawn;
+    drawn.spotRects = run.app->spotRects;
+    drawn.spotWindows = run.app->spotWindows;
+    drawn.windowRects = run.app->windowRects;
+    int w = 0, h = 0;
+    glfwGetWindowSize(run.app->window, &w, &h);
+    drawn.width = static_cast<float>(w);
+    drawn.height = static_cast<float>(h);
+    const std::vector<std::string> problems = layoutProblems(drawn, required);
+    for (const std::string& p : problems) *err += (err->empty() ? "" : "; ") + p;
+    return problems.empty();
+}
+
 using StepFn = bool (*)(ScriptRun&, const json&, std::string*);
 struct StepKind {
     const char* key;  // the member that names the step
@@ -428,7 +454,7 @@ static const StepKind kStepKinds[] = {
     {"click", clickStep}, {"move", moveStep},     {"drag", dragStep},     {"key", keyStep},
     {"type", typeStep},   {"wheel", wheelStep},   {"drop", dropStep},     {"answer", answerStep},
     {"midi", midiStep},   {"frames", framesStep}, {"wait", waitStep},   {"size", sizeStep},     {"shot", shotStep},
-    {"save", saveStep},   {"expect", expectStep}, {"until", untilStep},
+    {"save", saveStep},   {"expect", expectStep}, {"until", untilStep},   {"layout", layoutStep},
 };
 
 static bool runStep(ScriptRun& run, const json& step, std::string* err) {

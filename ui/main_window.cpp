@@ -29,9 +29,21 @@ static const char* const kDockName = "ZulDock2";
 
 // --- Dock layout
 
+DockPlan dockPlan(float width, float height) {
+    DockPlan plan;
+    if (width < 1400) plan.rightColumn = 0.3f;  // the deck's columns want the room more than the Preview
+    if (height < kShortWorkArea) {
+        plan.topRow = 0.5f;
+        plan.artNetBesidePreview = true;
+    }
+    return plan;
+}
+
 // The first-run arrangement: Mapping and Deck tabbed top left, Inspector and Browser side by side
-// below them, Preview over Art-Net on the right. Applied once per run, and only while the layout
-// file holds no split of the dock space (the user's own arrangement wins).
+// below them, Preview over Art-Net on the right. On a short work area (a 1280 x 720 or 1366 x 768
+// screen) the lower row gets half the height and Art-Net becomes a tab behind the Preview, which
+// then has the whole right column. Applied once per run, and only while the layout file holds no
+// split of the dock space (the user's own arrangement wins).
 // True when the layout was built afresh this frame.
 static bool layOutDock(ImGuiID dock, const ImVec2& size) {
     static bool laidOut = false;
@@ -39,22 +51,49 @@ static bool layOutDock(ImGuiID dock, const ImVec2& size) {
     laidOut = true;
     ImGuiDockNode* node = ImGui::DockBuilderGetNode(dock);
     if (node && node->IsSplitNode()) return false;
+    const DockPlan plan = dockPlan(size.x / S, size.y / S);
     ImGui::DockBuilderRemoveNode(dock);
     ImGui::DockBuilderAddNode(dock, ImGuiDockNodeFlags_DockSpace);
     ImGui::DockBuilderSetNodeSize(dock, size);
     ImGuiID left = 0, right = 0, top = 0, bottom = 0, bottomLeft = 0, bottomRight = 0, rightTop = 0, rightBottom = 0;
-    ImGui::DockBuilderSplitNode(dock, ImGuiDir_Right, 0.33f, &right, &left);
-    ImGui::DockBuilderSplitNode(left, ImGuiDir_Up, 0.56f, &top, &bottom);
+    ImGui::DockBuilderSplitNode(dock, ImGuiDir_Right, plan.rightColumn, &right, &left);
+    ImGui::DockBuilderSplitNode(left, ImGuiDir_Up, plan.topRow, &top, &bottom);
     ImGui::DockBuilderSplitNode(bottom, ImGuiDir_Left, 0.5f, &bottomLeft, &bottomRight);
-    ImGui::DockBuilderSplitNode(right, ImGuiDir_Up, 0.55f, &rightTop, &rightBottom);
+    if (plan.artNetBesidePreview)
+        rightTop = rightBottom = right;
+    else
+        ImGui::DockBuilderSplitNode(right, ImGuiDir_Up, 0.55f, &rightTop, &rightBottom);
     ImGui::DockBuilderDockWindow("Mapping", top);
     ImGui::DockBuilderDockWindow("Deck", top);
     ImGui::DockBuilderDockWindow("Inspector", bottomLeft);
     ImGui::DockBuilderDockWindow("Browser", bottomRight);
-    ImGui::DockBuilderDockWindow("Preview", rightTop);
     ImGui::DockBuilderDockWindow("Art-Net", rightBottom);
+    ImGui::DockBuilderDockWindow("Preview", rightTop);  // last: the tab shown when they share
     ImGui::DockBuilderFinish(dock);
     return true;
+}
+
+// The dock keeps its proportions when the editor window changes size. Left alone, the node that
+// holds the dock space's centre takes every pixel gained or lost, so shrinking the window
+// squashed the lower row to its tab bars.
+static void keepDockProportions(ImGuiID dock, const ImVec2& size) {
+    static ImVec2 last(0, 0);
+    ImGuiDockNode* root = ImGui::DockBuilderGetNode(dock);
+    if (!root || last.x <= 0 || last.y <= 0 || (last.x == size.x && last.y == size.y)) {
+        last = size;
+        return;
+    }
+    const float fx = size.x / last.x, fy = size.y / last.y;
+    last = size;
+    std::vector<ImGuiDockNode*> nodes{root};
+    while (!nodes.empty()) {
+        ImGuiDockNode* n = nodes.back();
+        nodes.pop_back();
+        n->SizeRef.x *= fx;
+        n->SizeRef.y *= fy;
+        for (ImGuiDockNode* child : n->ChildNodes)
+            if (child) nodes.push_back(child);
+    }
 }
 
 // True when the dock layout was built afresh this frame.
@@ -74,7 +113,8 @@ static bool dockHost(App& app) {
     ImGui::PopStyleColor();
     ImGui::PopStyleVar(2);
     const ImGuiID dock = ImGui::GetID(kDockName);
-    const bool fresh = layOutDock(dock, vp->Size);
+    const bool fresh = layOutDock(dock, size);
+    if (!fresh) keepDockProportions(dock, size);
     ImGui::DockSpace(dock, ImVec2(0, 0), ImGuiDockNodeFlags_PassthruCentralNode);
     // The middle of the dock space's outermost splitter, for the developer tools.
     const ImGuiDockNode* root = ImGui::DockBuilderGetNode(dock);

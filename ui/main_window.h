@@ -17,6 +17,17 @@ inline constexpr const char* kGenFilter = "Video and images";
 inline constexpr const char* kMediaPatterns =
     "*.mp4;*.mov;*.mkv;*.avi;*.webm;*.m4v;*.wmv;*.mpg;*.png;*.jpg;*.jpeg;*.bmp;*.gif;*.tga";
 
+// How the Pro dock is first split for a work area of the given size (in the interface's unscaled
+// pixels): the share of the width the right column takes, the share of the height the top row
+// takes, and whether Art-Net is a tab behind the Preview rather than a pane under it.
+struct DockPlan {
+    float rightColumn = 0.33f, topRow = 0.56f;
+    bool artNetBesidePreview = false;
+};
+// Below this height the work area is short (a 1280 x 720 or 1366 x 768 screen).
+inline constexpr float kShortWorkArea = 760;
+DockPlan dockPlan(float width, float height);
+
 // Saves the show; without `ask` and with a known showPath it saves there without asking.
 void saveShowAs(App& app, bool ask);
 // Asks for a show file (ours or a Mervok Mapper show) and opens it.

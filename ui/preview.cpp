@@ -32,7 +32,9 @@ void drawPreview(App& app) {
     const Composition& comp = app.engine.comp;
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const float aspect = static_cast<float>(comp.width) / std::max(comp.height, 1);
-    const float maxH = std::max(avail.y - 1.6f * ImGui::GetFrameHeight(), 40.0f);
+    // The crossfader and the figures line stay whole under the picture: it gives up height to them.
+    const float below = 2 * ImGui::GetStyle().ItemSpacing.y + ImGui::GetFrameHeight() + ImGui::GetTextLineHeight();
+    const float maxH = std::max(avail.y - below, 40.0f);
     float w = avail.x, h = w / aspect;
     if (h > maxH) {
         h = maxH;
@@ -56,7 +58,10 @@ void drawPreview(App& app) {
     }
     ImGui::Dummy(ImVec2(w, h));
     crossfaderRow(app);
-    ImGui::TextColored(vec4(kMuted), "%.0f fps   %d x %d", ImGui::GetIO().Framerate, comp.width, comp.height);
+    const double median = framePercentile(app.engine.profile, 50);  // wall-clock frames, as the status bar
+    ImGui::TextColored(vec4(kMuted), "%.0f fps   %d x %d", median > 0 ? 1 / median : ImGui::GetIO().Framerate,
+                       comp.width, comp.height);
+    spot(app, "preview:fps");
     ImGui::End();
 }
 
