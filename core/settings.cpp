@@ -30,6 +30,7 @@ Settings readSettingsFrom(const std::string& path, int month, int day) {
     settings.oscAllInterfaces = flag("oscAllInterfaces", false);
     settings.linkOn = flag("link", false);
     settings.fullQuality = flag("fullQuality", false);
+    settings.firstStepsSeen = flag("firstStepsSeen", false);
     // Outside the season the look is always off, whatever the file says.
     if (season) settings.christmas = flag("christmas", true);
     return settings;
@@ -37,7 +38,8 @@ Settings readSettingsFrom(const std::string& path, int month, int day) {
 
 bool saveSettingsTo(const Settings& settings, const std::string& path, std::string* err) {
     nlohmann::json doc = {{"christmas", settings.christmas}, {"easy", settings.easy},
-                           {"fullQuality", settings.fullQuality}, {"link", settings.linkOn},
+                           {"firstStepsSeen", settings.firstStepsSeen}, {"fullQuality", settings.fullQuality},
+                           {"link", settings.linkOn},
                            {"oscAllInterfaces", settings.oscAllInterfaces}};
     return replaceFile(path, doc.dump(1), err);
 }

@@ -15,6 +15,7 @@ struct Settings {
     bool linkOn = false;            // tempo shared over the network
     bool oscAllInterfaces = false;  // OSC listens beyond 127.0.0.1
     bool fullQuality = false;       // never lower the render scale to keep the frame rate
+    bool firstStepsSeen = false;    // the first-run card was put away
 };
 
 // 10 to 30 November, all of December, 1 to 6 January. month 1..12, day 1..31.

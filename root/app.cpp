@@ -33,6 +33,7 @@ Settings settingsOf(const App& app) {
     s.linkOn = app.linkOn;
     s.oscAllInterfaces = app.oscAllInterfaces;
     s.fullQuality = app.fullQuality;
+    s.firstStepsSeen = app.firstStepsSeen;
     return s;
 }
 
@@ -42,6 +43,7 @@ void applySettings(App& app, const Settings& s) {
     app.linkOn = s.linkOn;
     app.oscAllInterfaces = s.oscAllInterfaces;
     app.fullQuality = s.fullQuality;
+    app.firstStepsSeen = s.firstStepsSeen;
 }
 
 void removeLayer(App& app, int index) {

@@ -94,6 +94,9 @@ struct App {
     // the user's setting.
     bool fullQuality = false;
     bool showPerformance = false;  // the Performance window is open
+    // The first-run card over the Easy stage was put away; the user's setting. Runs that do not
+    // read the settings never show it.
+    bool firstStepsSeen = true;
     bool linkOn = false;            // tempo shared over the network; the user's setting
     // The tempo last taken from or given to the session; not a number right after a show is put in
     // place, so that the session's tempo is kept rather than the show's proposed.

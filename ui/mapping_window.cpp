@@ -523,6 +523,7 @@ void mappingFrame(App& app) {
     syncPhoto(app, screen);
     canvas(app, screen);
     sidePanel(app, screen);
+    firstStepsCard(app, screen);
     commitCheck(app);
 }
 

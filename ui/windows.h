@@ -4,6 +4,7 @@
 
 namespace zul {
 struct App;
+struct Screen;
 namespace ui {
 
 inline constexpr float kToolbarHeight = 56;   // times S
@@ -20,6 +21,8 @@ void drawDeck(App& app);                       // ui/deck.cpp
 void drawInspector(App& app);                  // ui/inspector.cpp
 void mappingWindow(App& app);                  // ui/mapping_window.cpp
 void drawPerformance(App& app);                // ui/performance.cpp
+// ui/first_steps.cpp: the first-run card over the Easy stage, after the stage's canvas was drawn.
+void firstStepsCard(App& app, const Screen& screen);
 
 // ui/missing_media.cpp: the "Missing media" window.
 void drawMissingMedia(App& app);

@@ -59,7 +59,8 @@ TEST(Settings, SaveWritesEveryKeyWithOneSpaceIndentAndReadsBack) {
     ASSERT_TRUE(saveSettingsTo(mine, path));
     std::string text;
     ASSERT_TRUE(readFile(path, &text));
-    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"fullQuality\": false,\n \"link\": false,\n \"oscAllInterfaces\": false\n}");
+    EXPECT_EQ(text, "{\n \"christmas\": true,\n \"easy\": false,\n \"firstStepsSeen\": false,\n \"fullQuality\": false,\n "
+                    "\"link\": false,\n \"oscAllInterfaces\": false\n}");
     Settings back = readSettingsFrom(path, 12, 1);
     EXPECT_FALSE(back.easy);
     EXPECT_TRUE(back.christmas);
@@ -69,8 +70,10 @@ TEST(Settings, SaveWritesEveryKeyWithOneSpaceIndentAndReadsBack) {
     mine.oscAllInterfaces = true;
     mine.linkOn = true;
     mine.fullQuality = true;
+    mine.firstStepsSeen = true;
     ASSERT_TRUE(saveSettingsTo(mine, path));
     back = readSettingsFrom(path, 12, 1);
+    EXPECT_TRUE(back.firstStepsSeen);
     EXPECT_TRUE(back.oscAllInterfaces);
     EXPECT_TRUE(back.linkOn);
     EXPECT_TRUE(back.fullQuality);
