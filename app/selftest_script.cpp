@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/layout_check.h"
@@ -46,6 +47,7 @@ struct ScriptRun {
     bool mouseKnown = false;
     float mouseX = 0, mouseY = 0;
     std::string frameError;  // what went wrong during the current step's frames
+    std::map<std::string, std::vector<std::string>> shotSpots;  // each shot's controls, as drawn in it
 };
 
 // --- Frames
@@ -393,6 +395,9 @@ static bool shotStep(ScriptRun& run, const json& step, std::string* err) {
         return false;
     }
     const std::vector<uint8_t> pixels = readTarget(run.ui);
+    std::vector<std::string>& spots = run.shotSpots[name];
+    spots.clear();
+    for (const auto& [spot, at] : run.app->spots) spots.push_back(spot);
     return writePng(run.dir + "/" + name, run.ui.w, run.ui.h, pixels.data(), err);
 }
 
@@ -521,7 +526,7 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath, c
     const json report = {{"ok", passed},      {"steps", steps},        {"messages", run.said},
                          {"spots", app.spots}, {"window", {w, h}},
                          {"spotRects", app.spotRects}, {"spotWindows", app.spotWindows},
-                         {"windowRects", app.windowRects}};
+                         {"windowRects", app.windowRects}, {"shots", run.shotSpots}};
     std::string err;
     const std::string reportText = report.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
     if (!replaceFile(dir + "/report.json", reportText, &err)) {

@@ -42,7 +42,7 @@ static bool talking(const App& app) {
     return !app.message.empty() && age >= 0 && age <= kMessageSeconds;
 }
 
-static void message(const App& app, float x0, float x1, float y, float h) {
+static void message(App& app, float x0, float x1, float y, float h) {
     const double age = app.engine.time - app.messageTime;
     if (!talking(app) || x1 - x0 < 60 * S) return;
     ImDrawList* dl = ImGui::GetWindowDrawList();
@@ -60,6 +60,10 @@ static void message(const App& app, float x0, float x1, float y, float h) {
     ImGui::RenderTextEllipsis(dl, t0, ImVec2(b1.x - 8 * S, b1.y), b1.x - 8 * S, app.message.c_str(), nullptr, &ts);
     ImGui::PopStyleColor();
     if (ImGui::IsMouseHoveringRect(b0, b1) && ts.x > b1.x - t0.x - 8 * S) ImGui::SetTooltip("%s", app.message.c_str());
+    // Drawn, not an item: recorded by hand for the self-test's layout checks.
+    app.spots["status:message"] = {(b0.x + b1.x) / 2, (b0.y + b1.y) / 2};
+    app.spotRects["status:message"] = {b0.x, b0.y, b1.x, b1.y};
+    app.spotWindows["status:message"] = ImGui::GetCurrentWindowRead()->RootWindow->Name;
 }
 
 static const char* renderer() {

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +55,35 @@ struct Journey : ::testing::Test {
         return false;
     }
     bool said(const std::string& text) const { return test::said(run, text); }
-    bool shot(const std::string& name) const { return std::filesystem::exists(dir.path / "out" / name); }
+    // True when the journey took this shot, the picture is not blank (one colour, or a handful, is
+    // a frame that drew nothing) and every one of `spots` was drawn in it.
+    bool shot(const std::string& name, const std::vector<std::string>& spots = {}) const {
+        const std::string path = (dir.path / "out" / name).string();
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!px) {
+            ADD_FAILURE() << name << " was not taken or cannot be read";
+            return false;
+        }
+        std::set<uint32_t> colours;
+        for (int y = 0; y < h; y += 7)
+            for (int x = 0; x < w; x += 7) {
+                const unsigned char* p = px + 4 * (static_cast<size_t>(y) * w + x);
+                colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+            }
+        stbi_image_free(px);
+        bool ok = colours.size() >= 32;
+        if (!ok) ADD_FAILURE() << name << " is blank: " << colours.size() << " colours";
+        const auto shots = run.report.find("shots");
+        const nlohmann::json drawn =
+            shots != run.report.end() && shots->contains(name) ? (*shots)[name] : nlohmann::json::array();
+        for (const std::string& spot : spots) {
+            const bool there = std::find(drawn.begin(), drawn.end(), spot) != drawn.end();
+            if (!there) ADD_FAILURE() << name << " does not show " << spot;
+            ok = ok && there;
+        }
+        return ok;
+    }
     // A show the journey saved under its folder, parsed (null when missing).
     nlohmann::json saved(const std::string& name) const { return savedShow(dir, name); }
 };
