@@ -117,6 +117,9 @@ struct Mixer {
     std::atomic<double> lastRequest{-1};  // soundNow() of the device's last request for sound
     std::atomic<double> latency{-1};      // seconds from writing a frame to hearing it, last measured
     bool tried = false;                   // main thread only
+    // No sound server at the first attempt: one is looked for every kAbsentRetrySeconds, and the
+    // user is told once. Main thread only.
+    bool absent = false, toldAbsent = false;
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
@@ -132,6 +135,7 @@ constexpr pa_sample_spec kSpec{PA_SAMPLE_FLOAT32LE, kSoundRate, 2};
 constexpr pa_usec_t kTargetLatency = 40000;  // microseconds of sound buffered ahead of the speaker
 constexpr double kConnectSeconds = 3;
 constexpr double kRetrySeconds = 0.5;  // between attempts to reach a sound server that went away
+constexpr double kAbsentRetrySeconds = 2;  // between looks for a server that was never there
 
 void contextState(pa_context* c, void* user) {
     if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(c))) static_cast<Mixer*>(user)->broken = true;
@@ -279,6 +283,8 @@ void soundAttach(std::shared_ptr<SoundStream> stream) {
     } else {
         closeDevice(m);
         m.failed = true;
+        m.absent = true;
+        m.retryAt = soundNow() + kAbsentRetrySeconds;
     }
 }
 
@@ -296,8 +302,30 @@ float soundMaster() { return mixer().master; }
 
 bool soundDeviceOk() { return !mixer().failed && !mixer().lost; }
 
+// A server that was not there when the first video started may start later (a user who starts
+// the sound system after the program): looked for every few seconds, found with a sentence.
+static std::string lookForAbsentServer(Mixer& m) {
+    if (!m.toldAbsent) {
+        m.toldAbsent = true;
+        return kSoundAbsentMessage;
+    }
+    if (soundNow() < m.retryAt) return {};
+    m.broken = false;
+    if (openDevice(m) && !m.broken) {
+        m.absent = false;
+        m.failed = false;
+        m.started = true;
+        return kSoundFoundMessage;
+    }
+    closeDevice(m);
+    m.broken = false;
+    m.retryAt = soundNow() + kAbsentRetrySeconds;
+    return {};
+}
+
 std::string soundCheck() {
     Mixer& m = mixer();
+    if (m.absent) return lookForAbsentServer(m);
     if (m.started && m.broken) {
         closeDevice(m);
         m.started = false;

@@ -70,15 +70,19 @@ void soundDetach(const SoundStream* stream);
 // The master gain, clamped to 0..1 (the composition's video volume, 0 during blackout).
 void soundSetMaster(float gain);
 float soundMaster();
-// False once opening the output device failed ("No sound output device found"), and while a lost
-// connection is being made again; true before the first attach.
+// False while no sound server can be reached ("No sound output device found"): the first attach
+// failed and none has been found since, or a lost connection is being made again; true before the
+// first attach.
 bool soundDeviceOk();
 
 inline constexpr const char* kSoundLostMessage = "The sound output stopped: reconnecting to the sound server";
 inline constexpr const char* kSoundBackMessage = "The sound output is back";
+inline constexpr const char* kSoundAbsentMessage = "No sound server: videos play without sound until one starts";
+inline constexpr const char* kSoundFoundMessage = "Found a sound server: videos play with sound";
 // Main thread, once a frame: notices an output whose sound server went away (killed, restarted)
-// and tries to reach it again every half second; videos play on without sound meanwhile. Returns
-// kSoundLostMessage or kSoundBackMessage when that happens, else empty text.
+// and tries to reach it again every half second; videos play on without sound meanwhile. A server
+// that was not there for the first video is looked for every two seconds. Returns one of the four
+// messages above when that happens, else empty text.
 std::string soundCheck();
 // True while the output device runs and has asked for sound within the last half second: only
 // then does waiting for room in a stream make sense.

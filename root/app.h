@@ -113,6 +113,7 @@ struct App {
     std::string midiLast;
     double midiScanTime = -100;     // engine time of the last device scan
     std::map<int, bool> midiCcHigh;  // controller (channel * 128 + number): last value above 63
+    std::set<std::string> midiLost;   // wanted devices unplugged during the run, until they return
     double readyTime = -1;
     std::string autosavedAt;  // "HH:MM" of the last successful autosave
 

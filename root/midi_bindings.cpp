@@ -34,14 +34,24 @@ bool sameMessage(const MidiBinding& a, const MidiBinding& b) {
 void scanDevices(App& app) {
     app.midiPorts = app.midi.devices();
     const auto& ports = app.midiPorts;
-    for (const auto& [index, name] : app.midi.opened())
-        if (index >= static_cast<int>(ports.size()) || ports[index] != name) app.midi.close(index);
+    auto wanted = [&](const std::string& name) {
+        return std::find(app.show.midiDevices.begin(), app.show.midiDevices.end(), name) != app.show.midiDevices.end();
+    };
+    for (const auto& [index, name] : app.midi.opened()) {
+        if (index < static_cast<int>(ports.size()) && ports[index] == name) continue;
+        app.midi.close(index);
+        // Unplugged, rather than moved along the list: said once, and again when it returns.
+        if (std::find(ports.begin(), ports.end(), name) == ports.end() && wanted(name) && app.midiLost.insert(name).second)
+            app.say("MIDI device " + name + " was unplugged; its links work again when it is back");
+    }
     const auto opened = app.midi.opened();
     for (int i = 0; i < static_cast<int>(ports.size()); ++i) {
-        const bool wanted = std::find(app.show.midiDevices.begin(), app.show.midiDevices.end(), ports[i]) != app.show.midiDevices.end();
+        const bool want = wanted(ports[i]);
         const bool open = opened.count(i) > 0;
-        if (wanted && !open) app.midi.open(i);  // a failure is retried at the next scan
-        if (!wanted && open) app.midi.close(i);
+        // A failure is retried at the next scan.
+        if (want && !open && app.midi.open(i) && app.midiLost.erase(ports[i]) > 0)
+            app.say("MIDI device " + ports[i] + " is back");
+        if (!want && open) app.midi.close(i);
     }
 }
 

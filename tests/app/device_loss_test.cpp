@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -112,6 +113,49 @@ TEST(DeviceLoss, SoundServerKilledAndRestartedWhileAVideoPlays) {
     const nlohmann::json& said = report["messages"];
     for (const char* message : {kSoundLostMessage, kSoundBackMessage, kInputLostMessage,
                                 kInputBackMessage})
+        EXPECT_NE(std::find(said.begin(), said.end(), message), said.end()) << message << "\n" << said.dump(1);
+    unlink(p.stderrPath.c_str());
+}
+
+// A sound server that was not running when the first video started, started later: the video's
+// sound is heard from then on, and the user was told both times.
+TEST(DeviceLoss, ASoundServerStartedAfterTheFirstVideoIsFound) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::PulseTestServer server;
+    ASSERT_TRUE(server.ok) << server.failure;
+    ASSERT_TRUE(server.kill());
+    test::VideoSpec clip;
+    clip.seconds = 20;
+    std::string log;
+    const std::string video = test::testVideo(clip, &log);
+    ASSERT_FALSE(video.empty()) << log;
+    test::TempDir dir;
+    const nlohmann::json script = {
+        {{"click", "pro"}}, {{"frames", 3}}, {{"click", "tab:Deck"}}, {{"frames", 2}},
+        {{"drop", {video}}, {"at", "cell:0/0"}}, {{"frames", 2}},
+        {{"until", kSoundAbsentMessage}, {"seconds", 120}},
+        {{"save", dir.str() + "told.zul.json"}},  // the test starts the server once this is there
+        {{"until", kSoundFoundMessage}, {"seconds", 60}},
+        {{"wait", 15}, {"clock", "wall"}},
+    };
+    const std::string scriptPath = dir.write("script.json", script.dump());
+    test::Process p = test::startProgram({"--selftest", dir.str() + "out", "--script", scriptPath});
+    ASSERT_GT(p.pid, 0);
+    bool told = false;
+    for (int i = 0; i < 1800 && !told; ++i) {
+        told = std::filesystem::exists(dir.path / "told.zul.json");
+        if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(told) << "the program never said there was no sound server\n" << test::stderrOf(p);
+    ASSERT_TRUE(server.start()) << server.failure;
+    EXPECT_GE(waitForTone(dir, 30), 0) << "the tone was never heard\n" << server.describe();
+    ASSERT_EQ(test::waitProgram(p, 180), 0) << test::stderrOf(p);
+    std::string text;
+    ASSERT_TRUE(readFile(dir.str() + "out/report.json", &text));
+    const nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    const nlohmann::json& said = report["messages"];
+    for (const char* message : {kSoundAbsentMessage, kSoundFoundMessage})
         EXPECT_NE(std::find(said.begin(), said.end(), message), said.end()) << message << "\n" << said.dump(1);
     unlink(p.stderrPath.c_str());
 }

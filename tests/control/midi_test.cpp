@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -264,6 +266,58 @@ TEST(MidiPorts, AWantedDeviceFollowsItsNameWhenTheListShifts) {
     app.engine.time = 8;
     midiTick(app, 0);
     EXPECT_TRUE(app.midi.opened().empty());
+}
+
+// A device unplugged during a show and plugged in again: its links work again without a restart,
+// and the user is told both times.
+TEST(MidiPorts, AnUnpluggedDeviceComesBackWithItsLinks) {
+    START_JACK_OR_SKIP(server);
+    auto pads = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "pads");
+    pads->openVirtualPort("out");
+    App app;
+    std::vector<std::string> said;
+    app.sayLog = &said;
+    const std::vector<std::string> names = app.midi.devices();
+    const int index = indexOf(names, "pads:out");
+    ASSERT_GE(index, 0);
+    const std::string name = names[index];
+    app.show.midiDevices = {name};
+    MidiBinding master;
+    master.target = "master";
+    master.cc = true;
+    master.number = 7;
+    app.show.bindings = {master};
+    auto turn = [&](RtMidiOut& out, unsigned char value) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        send(out, {0xB0, 7, value});
+        for (int i = 0; i < 300; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            midiTick(app, 0);
+            if (std::fabs(app.engine.comp.master.v - value / 127.0f) < 1e-4f) return true;
+        }
+        return false;
+    };
+    midiTick(app, 0);
+    ASSERT_EQ(app.midi.opened().size(), 1u);
+    EXPECT_TRUE(turn(*pads, 100));
+
+    pads.reset();  // unplugged
+    app.engine.time = 4;
+    midiTick(app, 0);
+    EXPECT_TRUE(app.midi.opened().empty());
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "MIDI device " + name + " was unplugged; its links work again when it is back");
+    app.engine.time = 8;
+    midiTick(app, 0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), said.back()), 1) << "said once";
+
+    RtMidiOut again(RtMidi::UNIX_JACK, "pads");  // plugged in again
+    again.openVirtualPort("out");
+    app.engine.time = 12;
+    midiTick(app, 0);
+    EXPECT_EQ(app.midi.opened().size(), 1u);
+    EXPECT_EQ(said.back(), "MIDI device " + name + " is back");
+    EXPECT_TRUE(turn(again, 30)) << "the link works again";
 }
 
 }  // namespace
