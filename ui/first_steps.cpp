@@ -10,9 +10,9 @@
 
 #include "root/app.h"
 #include "core/settings.h"
+#include "mapping/canvas_geometry.h"
 #include "ui/canvas_tools.h"
 #include "ui/common.h"
-#include "ui/mapping_window.h"
 #include "ui/windows.h"
 
 namespace zul::ui {
@@ -38,7 +38,7 @@ void outlineControls(const App& app) {
         if (it == app.spotRects.end()) continue;
         const auto& r = it->second;
         const ImVec2 a(r[0] - 3 * S, r[1] - 3 * S), b(r[2] + 3 * S, r[3] + 3 * S);
-        dl->AddRect(a, b, packed(kGold, pulse), 7 * S, 0, 2 * S);
+        dl->AddRect(a, b, packed(kGold, pulse), 7 * S, 2 * S);
         const ImVec2 badge(a.x, a.y);
         dl->AddCircleFilled(badge, 8 * S, kGoldU);
         const std::string n = std::to_string(k + 1);

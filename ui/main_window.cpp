@@ -67,8 +67,8 @@ static bool layOutDock(ImGuiID dock, const ImVec2& size) {
     ImGui::DockBuilderDockWindow("Deck", top);
     ImGui::DockBuilderDockWindow("Inspector", bottomLeft);
     ImGui::DockBuilderDockWindow("Browser", bottomRight);
+    ImGui::DockBuilderDockWindow("Preview", rightTop);  // first: the tab shown when they share
     ImGui::DockBuilderDockWindow("Art-Net", rightBottom);
-    ImGui::DockBuilderDockWindow("Preview", rightTop);  // last: the tab shown when they share
     ImGui::DockBuilderFinish(dock);
     return true;
 }

@@ -56,8 +56,10 @@ struct Journey : ::testing::Test {
     }
     bool said(const std::string& text) const { return test::said(run, text); }
     // True when the journey took this shot, the picture is not blank (one colour, or a handful, is
-    // a frame that drew nothing) and every one of `spots` was drawn in it.
-    bool shot(const std::string& name, const std::vector<std::string>& spots = {}) const {
+    // a frame that drew nothing) and every one of `spots` was drawn in it, besides the toolbar's Go
+    // live and the status bar's frame rate, which every picture of the editor holds.
+    bool shot(const std::string& name, std::vector<std::string> spots = {}) const {
+        spots.insert(spots.end(), {"golive", "status:fps"});
         const std::string path = (dir.path / "out" / name).string();
         int w = 0, h = 0, n = 0;
         unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 4);

@@ -50,14 +50,15 @@ TEST_F(JourneyPro, ToProDocksSixWindowsAndAMovedSplitterSurvivesARestart) {
     // The columns' splitter, first at two thirds of the 1600-pixel window, was dragged 200 to the left.
     const float moved = spotX("splitter");
     EXPECT_NEAR(moved, 1600 * 0.67f - 200, 20);
-    EXPECT_TRUE(shot("pro.png") && shot("moved.png"));
+    const std::vector<std::string> docked = {"tab:Mapping", "tab:Deck", "tab:Inspector", "tab:Browser", "tab:Preview"};
+    EXPECT_TRUE(shot("pro.png", docked) && shot("moved.png", docked));
 
     // The restart opens in Pro mode with the splitter where the user left it.
     ASSERT_TRUE(travel("10_to_pro_again", {}, {"--userdata", data}));
     EXPECT_TRUE(shows("tab:Deck"));
     EXPECT_FALSE(shows("ezaddshape"));
     EXPECT_NEAR(spotX("splitter"), moved, 1);
-    EXPECT_TRUE(shot("restarted.png") && shot("restarted_christmas.png"));
+    EXPECT_TRUE(shot("restarted.png", {"tab:Deck"}) && shot("restarted_christmas.png", {"tab:Deck"}));
 }
 
 TEST_F(JourneyPro, EffectsJoinTheCompositionAndAnimateWithTheTempo) {

@@ -14,7 +14,7 @@ TEST_F(Journey, FreshStartShowsTheWelcomeDemoInEasyMode) {
     EXPECT_TRUE(shows("ezaddshape"));
     for (const char* status : {"status:No outputs open", "status:Audio off", "status:No MIDI", "status:Not saved yet"})
         EXPECT_TRUE(shows(status)) << status << " in " << run.report["spots"].dump();
-    EXPECT_TRUE(shot("welcome.png") && shot("welcome_christmas.png"));
+    EXPECT_TRUE(shot("welcome.png", {"ezaddshape"}) && shot("welcome_christmas.png", {"ezaddshape"}));
 }
 
 TEST_F(Journey, ProLiveTilesColumnsTempoBlackoutAndAGrowingDeck) {
