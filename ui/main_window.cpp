@@ -96,6 +96,18 @@ static void keepDockProportions(ImGuiID dock, const ImVec2& size) {
     }
 }
 
+// Where Art-Net shares the Preview's pane, the Preview is the tab in front: the windows join
+// their pane over the first frames of a fresh layout, and then its tab is chosen.
+static void showPreviewTab(bool freshLayout) {
+    static int frames = 0;
+    if (freshLayout) frames = 10;
+    if (frames == 0) return;
+    --frames;
+    ImGuiWindow* preview = ImGui::FindWindowByName("Preview");
+    if (preview && preview->DockNode && preview->DockNode->TabBar)
+        preview->DockNode->TabBar->NextSelectedTabId = preview->TabId;
+}
+
 // True when the dock layout was built afresh this frame.
 static bool dockHost(App& app) {
     const ImGuiViewport* vp = ImGui::GetMainViewport();
@@ -341,6 +353,7 @@ void drawUi(App& app) {
         drawBrowser(app);
         mappingWindow(app);
         drawArtNetWindow(app);
+        showPreviewTab(freshLayout);
     }
     drawMissingMedia(app);
     drawSaveWithMedia(app);
