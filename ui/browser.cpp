@@ -138,7 +138,7 @@ static void filesTab(App& app) {
         if (!path.empty()) loadIntoSelected(app, path);
     }
     note("Video: MP4, MOV, MKV, AVI, WebM and more, with sound. Images: PNG, JPG, BMP, GIF, TGA. Show files "
-         "(.zul.json) and Mervok Mapper shows open when dropped.");
+         "(.zul.json) and Mervok Mapper shows open when dropped anywhere; a mapping (.zulmap) loads into the show.");
 }
 
 void drawBrowser(App& app) {

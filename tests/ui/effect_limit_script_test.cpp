@@ -1,7 +1,8 @@
 // Effects added by double-clicking them in the Browser, as a person does (half a second apart),
 // stop at the chain's limit with its sentence, once for each refused double-click, and the saved
-// show opens again. The run starts from a chain of 60 effects, so ten double-clicks reach the
-// limit; effect_limit.json, the same from a new show with seventy, is for a run by hand.
+// show opens again. The run starts from a chain of 62 effects, so eight double-clicks add two and
+// are refused six times; effect_limit.json, the same from a new show with seventy double-clicks,
+// is for a run by hand (minutes on a software driver).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,12 +22,12 @@ TEST(EffectLimitScript, DoubleClicksStopAtTheChainLimitAndTheShowOpensAgain) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
     test::TempDir dir;
     // The small render fixture (256 x 144, Plasma with Hue in the first slot), its chain filled to
-    // 60 with Invert.
+    // 62 with Invert.
     json show = json::parse(test::fileText(test::fixturePath("render_show.zul.json")));
     json& chain = show["layers"][0]["clips"][0]["effects"];
     ASSERT_EQ(chain.size(), 1u);
-    while (chain.size() < 60) chain.push_back({{"effect", "Invert"}, {"mix", {{"v", 1.0}}}, {"on", true}, {"params", json::array()}});
-    const std::string start = dir.write("sixty.zul.json", show.dump(1));
+    while (chain.size() < 62) chain.push_back({{"effect", "Invert"}, {"mix", {{"v", 1.0}}}, {"on", true}, {"params", json::array()}});
+    const std::string start = dir.write("start.zul.json", show.dump(1));
 
     const test::ScriptRun run = test::runScript(dir, "effect_limit_near.json", {}, {}, 120, {start});
     ASSERT_TRUE(run.report.is_object()) << run.err;
