@@ -21,7 +21,7 @@ inline constexpr const char* kMediaPatterns =
 // pixels): the share of the width the right column takes, the share of the height the top row
 // takes, and whether Art-Net is a tab behind the Preview rather than a pane under it.
 struct DockPlan {
-    float rightColumn = 0.33f, topRow = 0.56f;
+    float rightColumn = 0.33f, topRow = 0.615f;
     bool artNetBesidePreview = false;
 };
 // Below this height the work area is short (a 1280 x 720 or 1366 x 768 screen).
