@@ -4,6 +4,7 @@
 
 #include "core/paths.h"
 #include "engine/engine.h"
+#include "engine/gl.h"
 #include "engine/generators.h"
 #include "engine/image_file.h"
 #include "media/video_player.h"
@@ -75,11 +76,13 @@ bool Engine::setMedia(Clip& clip, const std::string& path) {
         return true;
     }
     clip.kind = KindVideo;
-    if (isSpecialFile(path)) {  // opening a FIFO would wait for a writer
-        clip.error = kNotAFileMessage;
-        return false;
-    }
     auto player = std::make_shared<VideoPlayer>();
+    // The editor waits a second at most for a file to be looked into; a repeatable render waits as
+    // long as it waits for frames. A slower file plays (or shows as broken) once it is known.
+    player->openWait = std::max(1.0, videoFrameWait);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0) player->maxSide = maxSize;
     if (!player->open(path, &clip.error)) return false;
     clip.player = std::move(player);
     return true;
@@ -111,7 +114,7 @@ bool Engine::reloadClip(Clip& clip) {
 }
 
 bool Engine::clipLoading(const Clip& clip) const {
-    return clip.kind == KindVideo && clip.player && !clip.player->hasTexture();
+    return clip.kind == KindVideo && clip.player && !clip.player->hasTexture() && !clip.player->broken;
 }
 
 std::array<float, 2> Engine::mediaScale(const Clip& clip, float sourceW, float sourceH, float targetW,
