@@ -65,21 +65,16 @@ bool Engine::setMedia(Clip& clip, const std::string& path) {
     clearClip(clip);
     clip.path = path;
     clip.name = fileStem(path);
+    // The editor waits a second at most for a file to be looked into; a repeatable render waits as
+    // long as it waits for frames. A slower file plays (or shows as broken) once it is known.
+    const double wait = std::max(1.0, videoFrameWait);
     if (isImagePath(path)) {
         clip.kind = KindImage;
-        int w = 0, h = 0;
-        GLname tex = loadImage(path, &w, &h, &clip.error);
-        if (!tex) return false;
-        clip.image = shareTexture(tex, w, h);
-        clip.imageWidth = w;
-        clip.imageHeight = h;
-        return true;
+        return startPictureClip(clip, wait);
     }
     clip.kind = KindVideo;
     auto player = std::make_shared<VideoPlayer>();
-    // The editor waits a second at most for a file to be looked into; a repeatable render waits as
-    // long as it waits for frames. A slower file plays (or shows as broken) once it is known.
-    player->openWait = std::max(1.0, videoFrameWait);
+    player->openWait = wait;
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize > 0) player->maxSide = maxSize;
@@ -114,7 +109,8 @@ bool Engine::reloadClip(Clip& clip) {
 }
 
 bool Engine::clipLoading(const Clip& clip) const {
-    return clip.kind == KindVideo && clip.player && !clip.player->hasTexture() && !clip.player->broken;
+    return (clip.kind == KindVideo && clip.player && !clip.player->hasTexture() && !clip.player->broken) ||
+           pictureLoading(clip);
 }
 
 std::array<float, 2> Engine::mediaScale(const Clip& clip, float sourceW, float sourceH, float targetW,

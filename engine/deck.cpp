@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/image_file.h"
 #include "media/sound_output.h"
 #include "media/video_player.h"
 
@@ -171,6 +172,7 @@ void Engine::update(double dt) {
 
     auto& layers = comp.layers;
     const int count = static_cast<int>(layers.size());
+    finishPictureClips(layers);
     for (Layer& layer : layers) {
         noticeBrokenVideos(layer);
         if (layer.progress < 1) {

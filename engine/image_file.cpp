@@ -1,5 +1,13 @@
-// engine/image_file.cpp: see image_file.h. Main thread, a context current.
+// engine/image_file.cpp: see image_file.h. Main thread, a context current; the picture clips'
+// reading threads only run readPicture and hand the result over through their job.
 #include "engine/image_file.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "core/picture_read.h"
 #include "engine/gl.h"
@@ -7,17 +15,122 @@
 
 namespace zul {
 
-GLname loadImage(const std::string& path, int* w, int* h, std::string* err) {
+static int largestTexture() {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    Picture pic;
-    if (!readPicture(path, maxSize, &pic, err)) return 0;
+    return maxSize;
+}
+
+GLname uploadPicture(const Picture& pic) {
     GLname tex = makeTexture(pic.width, pic.height, pic.rgba.data(), true);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    return tex;
+}
+
+GLname loadImage(const std::string& path, int* w, int* h, std::string* err) {
+    Picture pic;
+    if (!readPicture(path, largestTexture(), &pic, err)) return 0;
     if (w) *w = pic.width;
     if (h) *h = pic.height;
-    return tex;
+    return uploadPicture(pic);
+}
+
+namespace {
+
+// One picture being read. The reading thread writes the result and `done` under the lock, once;
+// after that only the main thread touches it.
+struct PictureJob {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false, ok = false;
+    Picture pic;
+    std::string error;
+};
+
+// Pictures still being read, or read and not yet handed to every clip that shares them. Main thread.
+struct Pending {
+    std::weak_ptr<TextureRef> image;
+    std::shared_ptr<PictureJob> job;
+};
+std::vector<Pending> gPending;
+
+// Uploads the job's picture into `image`, or gives the clip its error. False while still reading.
+bool finish(Clip& clip, PictureJob& job) {
+    {
+        std::lock_guard lk(job.lock);
+        if (!job.done) return false;
+    }
+    if (!job.ok) {
+        clip.error = job.error;
+        clip.image.reset();
+        return true;
+    }
+    if (!clip.image->id) {
+        clip.image->id = uploadPicture(job.pic);
+        clip.image->w = job.pic.width;
+        clip.image->h = job.pic.height;
+        job.pic = Picture{};  // the texture holds it now
+    }
+    clip.imageWidth = clip.image->w;
+    clip.imageHeight = clip.image->h;
+    return true;
+}
+
+}  // namespace
+
+bool startPictureClip(Clip& clip, double wait) {
+    auto job = std::make_shared<PictureJob>();
+    // Detached: a picture cannot be interrupted while it decodes, and its size is bounded; the
+    // job outlives whichever of the thread and the clip ends last.
+    std::thread([job, path = clip.path, maxSide = largestTexture()] {
+        Picture pic;
+        std::string error;
+        const bool ok = readPicture(path, maxSide, &pic, &error);
+        {
+            std::lock_guard lk(job->lock);
+            job->ok = ok;
+            job->pic = std::move(pic);
+            job->error = std::move(error);
+            job->done = true;
+        }
+        job->finished.notify_all();
+    }).detach();
+    {
+        std::unique_lock lk(job->lock);
+        job->finished.wait_for(lk, std::chrono::duration<double>(std::max(wait, 0.0)), [&] { return job->done; });
+    }
+    clip.image = shareTexture(0, 0, 0);
+    if (finish(clip, *job)) return clip.error.empty();
+    gPending.push_back({clip.image, job});
+    return true;
+}
+
+void finishPictureClips(std::vector<Layer>& layers) {
+    if (gPending.empty()) return;
+    for (Layer& layer : layers)
+        for (Clip& clip : layer.clips) {
+            if (clip.kind != KindImage || !clip.image || clip.imageWidth > 0) continue;
+            if (clip.image->id) {  // a copy of a clip that got its texture already
+                clip.imageWidth = clip.image->w;
+                clip.imageHeight = clip.image->h;
+                continue;
+            }
+            for (Pending& p : gPending)
+                if (p.image.lock() == clip.image) {
+                    finish(clip, *p.job);
+                    break;
+                }
+        }
+    // A failed picture stays listed until every clip sharing it has taken its error.
+    std::erase_if(gPending, [](const Pending& p) {
+        const SharedTexture image = p.image.lock();
+        return !image || image->id;
+    });
+}
+
+bool pictureLoading(const Clip& clip) {
+    return clip.kind == KindImage && clip.image && !clip.image->id && clip.error.empty();
 }
 
 }  // namespace zul
