@@ -95,7 +95,16 @@ bool readPicture(const std::string& path, int maxSide, Picture* out, std::string
     }
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_file(file, &w, &h, &n)) {
+        // The decoder refuses some absurd sizes while reading the header already; a PNG says so.
+        unsigned char head[24] = {};
+        const bool png = std::fseek(file, 0, SEEK_SET) == 0 && std::fread(head, 1, sizeof head, file) == sizeof head &&
+                         std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0;
         std::fclose(file);
+        auto be32 = [](const unsigned char* b) {
+            return int64_t{b[0]} << 24 | int64_t{b[1]} << 16 | int64_t{b[2]} << 8 | int64_t{b[3]};
+        };
+        if (png && be32(head + 16) * be32(head + 20) > kMaxMediaPixels)
+            return fail(tooManyPixelsMessage("picture", be32(head + 16), be32(head + 20)));
         return fail("This is not a picture the program can read");
     }
     if (w <= 0 || h <= 0 || int64_t{w} * h > kMaxMediaPixels) {
