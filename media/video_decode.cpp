@@ -18,6 +18,8 @@ extern "C" {
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "core/media_file.h"
 #include "core/paths.h"
@@ -80,6 +82,7 @@ struct VideoDecoder {
     double frameStep = 0.04;       // seconds per frame, from the stream's frame rate
     double nextUnstamped = 0;      // the time given to a frame without a timestamp
     int outWidth = 0, outHeight = 0;  // the frames handed over
+    std::vector<std::pair<int, int>> statedSizes;  // each stream's picture size as the container states it
     bool decodedAny = false;       // a picture came out of the decoder since opening
     // Opening and probing end at `deadline`; every call into the library ends once stop_ is set.
     bool probing = false;
@@ -174,6 +177,10 @@ bool VideoDecoder::openFile(std::string* why) {
         *why = timedOut ? tooSlow : kNotAVideoMessage;
         return false;
     }
+    // The size the container states, before probing: a stream whose first picture is refused
+    // for its size may come out of probing without any.
+    for (unsigned i = 0; i < fmt->nb_streams; ++i)
+        statedSizes.push_back({fmt->streams[i]->codecpar->width, fmt->streams[i]->codecpar->height});
     // Probing decodes a little of every stream: none may decode a frame beyond the size limit.
     std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
     for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", p.maxPixels, 0);
@@ -210,12 +217,18 @@ bool VideoDecoder::setUp(std::string* why) {
     }
     const AVStream* st = fmt->streams[videoIndex];
     const int64_t w = st->codecpar->width, h = st->codecpar->height;
-    if (w <= 0 || h <= 0) {  // probing could not decode a single picture to learn its size
-        *why = kNothingDecodedMessage;
+    const auto stated = static_cast<size_t>(videoIndex) < statedSizes.size() ? statedSizes[videoIndex]
+                                                                              : std::pair<int, int>{0, 0};
+    if (int64_t{stated.first} * stated.second > std::max(p.maxPixels, w * h)) {
+        *why = tooManyPixelsMessage("video", stated.first, stated.second);
         return false;
     }
     if (w * h > p.maxPixels) {
         *why = tooManyPixelsMessage("video", w, h);
+        return false;
+    }
+    if (w <= 0 || h <= 0) {  // probing could not decode a single picture to learn its size
+        *why = kNothingDecodedMessage;
         return false;
     }
     // Larger than the largest texture: scaled down to fit while converting, keeping the shape.

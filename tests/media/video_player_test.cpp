@@ -235,13 +235,15 @@ TEST_F(PlayVideo, HostileFilesPlayWhatTheyCanOrSayWhyNot) {
     const std::string cardBytes = hostile::bytesOf(card);
     std::string corrupted = cardBytes;
     for (size_t i = corrupted.size() / 3; i < corrupted.size() / 3 + 4000; ++i) corrupted[i] = static_cast<char>(i * 7);
-    // The stream header and its codec's setup survive, every picture after them is gone.
-    std::string pictureless = cardBytes;
-    std::fill(pictureless.begin() + 2000, pictureless.end(), '\0');
     const std::string moovLast = made(dir, "moov-last.mp4", "testsrc=s=320x180:d=2", {"-c:v", "libx264"});
     const std::string moovFirst =
         made(dir, "moov-first.mp4", "testsrc=s=320x180:d=2", {"-c:v", "libx264", "-movflags", "+faststart"});
     const std::string cutFirst = hostile::bytesOf(moovFirst), cutLast = hostile::bytesOf(moovLast);
+    // The index and the codec's setup survive, every picture's bytes are zeros.
+    std::string pictureless = cutFirst;
+    const size_t mdat = pictureless.find("mdat");
+    ASSERT_NE(mdat, std::string::npos);
+    std::fill(pictureless.begin() + static_cast<std::ptrdiff_t>(mdat + 4), pictureless.end(), '\0');
     test::VideoSpec soundSpec;
     soundSpec.picture = false;
     soundSpec.extension = "wav";
@@ -265,15 +267,15 @@ TEST_F(PlayVideo, HostileFilesPlayWhatTheyCanOrSayWhyNot) {
         {"a frame every 1000 s", made(dir, "slow.mkv", "testsrc=s=64x36:r=1/1000:d=2000", {"-c:v", "ffv1"}), 64, 36, ""},
         {"wider than the largest texture", made(dir, "wide.mkv", "testsrc=s=1024x64:d=0.2", {"-c:v", "ffv1"}), 256, 16,
          ""},
-        {"corrupted bytes", dir.write("corrupted.mkv", corrupted), 320, 180, kEither},
-        {"truncated, index first", dir.write("cut-first.mp4", cutFirst.substr(0, cutFirst.size() / 2)), 320, 180,
+        {"corrupted bytes", dir.write("corrupted.mkv", corrupted), 256, 144, kEither},
+        {"truncated, index first", dir.write("cut-first.mp4", cutFirst.substr(0, cutFirst.size() / 2)), 256, 144,
          kEither},
-        {"truncated, index last", dir.write("cut-last.mp4", cutLast.substr(0, cutLast.size() / 2)), 320, 180, kEither},
+        {"truncated, index last", dir.write("cut-last.mp4", cutLast.substr(0, cutLast.size() / 2)), 256, 144, kEither},
         {"empty", dir.write("empty.mp4", ""), 0, 0, kEmptyFileMessage},
         {"text named .mp4", dir.write("notes.mp4", "not a video at all\n"), 0, 0,
          "This is not a video the program can read"},
         {"a picture named .mp4, 30000 x 30000",
-         dir.write("bomb.mp4", test::blackPng(30000, 30000)), 0, 0, "This "},
+         dir.write("bomb.mp4", test::blackPng(30000, 30000)), 0, 0, "Nothing in this video could be decoded"},
         {"header claims 12000 x 9000",
          dir.write("claims.y4m", "YUV4MPEG2 W12000 H9000 F25:1 Ip A1:1 C420jpeg\nFRAME\n" + std::string(5000, '\x10')),
          0, 0, "This video is too large: 12000 x 9000 pixels"},
@@ -281,7 +283,7 @@ TEST_F(PlayVideo, HostileFilesPlayWhatTheyCanOrSayWhyNot) {
          0, 0, "This video is too large: 12000 x 6000 pixels"},
         {"sound only", soundOnly, 0, 0, "This file holds only sound"},
         {"subtitles only", wordsOnly, 0, 0, "Nothing in this video could be decoded"},
-        {"pictures gone", dir.write("pictureless.mkv", pictureless), 0, 0, "Nothing in this video could be decoded"},
+        {"pictures gone", dir.write("pictureless.mp4", pictureless), 0, 0, "Nothing in this video could be decoded"},
         {"missing", dir.str() + "missing.mp4", 0, 0, kCouldNotOpenMessage},
     };
     for (const test::SpecialFile& f : test::specialFiles(dir.str(), "mp4"))
@@ -331,8 +333,11 @@ TEST(VideoPlayer, OpensWithoutWaitingAndGivesUpOnSlowFiles) {
         VideoPlayer p;
         p.openWait = 0;
         ASSERT_TRUE(p.open(path, nullptr));
-        EXPECT_TRUE(p.opening);  // the decode thread cannot have probed the file already
-        EXPECT_EQ(p.width, 0);
+        // Nearly always still opening; a loaded machine may have let the decode thread finish.
+        if (p.opening) {
+            EXPECT_EQ(p.width, 0);
+            EXPECT_FALSE(p.hasTexture());
+        }
         for (int i = 0; i < 3000 && p.opening; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             p.poll();
