@@ -36,8 +36,6 @@ GLname loadImage(const std::string& path, int* w, int* h, std::string* err) {
     return uploadPicture(pic);
 }
 
-namespace {
-
 // One picture being read. The reading thread writes the result and `done` under the lock, once;
 // after that only the main thread touches it.
 struct PictureJob {
@@ -48,42 +46,11 @@ struct PictureJob {
     std::string error;
 };
 
-// Pictures still being read, or read and not yet handed to every clip that shares them. Main thread.
-struct Pending {
-    std::weak_ptr<TextureRef> image;
-    std::shared_ptr<PictureJob> job;
-};
-std::vector<Pending> gPending;
-
-// Uploads the job's picture into `image`, or gives the clip its error. False while still reading.
-bool finish(Clip& clip, PictureJob& job) {
-    {
-        std::lock_guard lk(job.lock);
-        if (!job.done) return false;
-    }
-    if (!job.ok) {
-        clip.error = job.error;
-        clip.image.reset();
-        return true;
-    }
-    if (!clip.image->id) {
-        clip.image->id = uploadPicture(job.pic);
-        clip.image->w = job.pic.width;
-        clip.image->h = job.pic.height;
-        job.pic = Picture{};  // the texture holds it now
-    }
-    clip.imageWidth = clip.image->w;
-    clip.imageHeight = clip.image->h;
-    return true;
-}
-
-}  // namespace
-
-bool startPictureClip(Clip& clip, double wait) {
+std::shared_ptr<PictureJob> startPictureRead(const std::string& path, double wait) {
     auto job = std::make_shared<PictureJob>();
     // Detached: a picture cannot be interrupted while it decodes, and its size is bounded; the
-    // job outlives whichever of the thread and the clip ends last.
-    std::thread([job, path = clip.path, maxSide = largestTexture()] {
+    // job outlives whichever of the thread and its reader ends last.
+    std::thread([job, path, maxSide = largestTexture()] {
         Picture pic;
         std::string error;
         const bool ok = readPicture(path, maxSide, &pic, &error);
@@ -96,10 +63,59 @@ bool startPictureClip(Clip& clip, double wait) {
         }
         job->finished.notify_all();
     }).detach();
+    std::unique_lock lk(job->lock);
+    job->finished.wait_for(lk, std::chrono::duration<double>(std::max(wait, 0.0)), [&] { return job->done; });
+    return job;
+}
+
+bool takePictureRead(PictureJob& job, GLname* tex, int* w, int* h, std::string* err) {
     {
-        std::unique_lock lk(job->lock);
-        job->finished.wait_for(lk, std::chrono::duration<double>(std::max(wait, 0.0)), [&] { return job->done; });
+        std::lock_guard lk(job.lock);
+        if (!job.done) return false;
     }
+    *tex = job.ok ? uploadPicture(job.pic) : 0;
+    if (w) *w = job.pic.width;
+    if (h) *h = job.pic.height;
+    if (err) *err = job.error;
+    job.pic = Picture{};  // the texture holds it now
+    return true;
+}
+
+namespace {
+
+// Pictures still being read, or read and not yet handed to every clip that shares them. Main thread.
+struct Pending {
+    std::weak_ptr<TextureRef> image;
+    std::shared_ptr<PictureJob> job;
+};
+std::vector<Pending> gPending;
+
+// Gives the clip the job's texture or its error (kept by a failed job for every clip sharing
+// the picture). False while still reading.
+bool finish(Clip& clip, PictureJob& job) {
+    if (!clip.image->id) {
+        GLname tex = 0;
+        int w = 0, h = 0;
+        std::string error;
+        if (!takePictureRead(job, &tex, &w, &h, &error)) return false;
+        if (!tex) {
+            clip.error = error;
+            clip.image.reset();
+            return true;
+        }
+        clip.image->id = tex;
+        clip.image->w = w;
+        clip.image->h = h;
+    }
+    clip.imageWidth = clip.image->w;
+    clip.imageHeight = clip.image->h;
+    return true;
+}
+
+}  // namespace
+
+bool startPictureClip(Clip& clip, double wait) {
+    std::shared_ptr<PictureJob> job = startPictureRead(clip.path, wait);
     clip.image = shareTexture(0, 0, 0);
     if (finish(clip, *job)) return clip.error.empty();
     gPending.push_back({clip.image, job});

@@ -2,6 +2,7 @@
 // of their own so that the editor never waits long on a large or slow picture file.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 namespace zul {
 
 struct Picture;
+struct PictureJob;
 
 // Reads a picture file (PNG, JPEG, BMP, GIF, TGA, PSD) into a smooth, mipmapped RGBA texture,
 // rows top first, within the limits of readPicture (core/picture_read.h). A picture larger than the
@@ -17,6 +19,13 @@ struct Picture;
 GLname loadImage(const std::string& path, int* w, int* h, std::string* err);
 // The texture of a picture that was read (as loadImage makes it). Main thread.
 GLname uploadPicture(const Picture& pic);
+
+// Starts reading a picture file on a thread of its own (readPicture, scaled to the largest texture)
+// and waits up to `wait` seconds for it. Main thread, a context current.
+std::shared_ptr<PictureJob> startPictureRead(const std::string& path, double wait);
+// False while the picture is still being read. Then true with its texture (as loadImage makes it)
+// and size, or 0 with a sentence in *err; the job keeps nothing of it after that. Main thread.
+bool takePictureRead(PictureJob& job, GLname* tex, int* w, int* h, std::string* err);
 
 // Starts reading the picture of clip.path on a thread and waits up to `wait` seconds. Read by
 // then: the clip gets its texture (true) or its error (false). Not yet: the clip gets a shared
