@@ -49,9 +49,9 @@ int openMediaFile(const std::string& path, std::string* err) {
     return fd;
 }
 
-std::string tooManyPixelsMessage(const char* what, int64_t width, int64_t height) {
+std::string tooManyPixelsMessage(const char* what, int64_t width, int64_t height, int64_t limit) {
     return std::string("This ") + what + " is too large: " + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels (at most " + std::to_string(kMaxMediaPixels / 1000000) + " megapixels)";
+           " pixels (at most " + std::to_string(limit / 1000000) + " megapixels)";
 }
 
 }  // namespace zul

@@ -23,8 +23,8 @@ bool mediaFileUsable(const std::string& path, std::string* err);
 // sentence of mediaFileUsable.
 int openMediaFile(const std::string& path, std::string* err);
 
-// "This picture is too large: 30000 x 30000 pixels (at most 67 megapixels)"; `what` is "picture"
-// or "video".
-std::string tooManyPixelsMessage(const char* what, int64_t width, int64_t height);
+// "This picture is too large: 30000 x 30000 pixels (at most 67 megapixels)" for the limit
+// kMaxMediaPixels; `what` is "picture" or "video".
+std::string tooManyPixelsMessage(const char* what, int64_t width, int64_t height, int64_t limit);
 
 }  // namespace zul

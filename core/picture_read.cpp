@@ -81,7 +81,41 @@ void* budgetRealloc(void* p, size_t n) {
 
 namespace zul {
 
-bool readPicture(const std::string& path, int maxSide, Picture* out, std::string* err) {
+// The decoder writes past a Huffman table that holds more than 256 codes (a corrupt JPEG): such a
+// file is refused before it is decoded. Walks the JPEG's segments the way the decoder does,
+// skipping the coded data between them; true for anything that is not a JPEG.
+static bool jpegTablesFit(FILE* f) {
+    std::rewind(f);
+    const bool jpeg = std::getc(f) == 0xFF && std::getc(f) == 0xD8;
+    bool fit = true;
+    while (jpeg && fit) {
+        int c = std::getc(f);
+        if (c == EOF) break;
+        if (c != 0xFF) continue;  // coded data
+        do c = std::getc(f);
+        while (c == 0xFF);
+        if (c == EOF || c == 0xD9) break;                       // the end of the picture
+        if (c == 0x00 || c == 0x01 || (c >= 0xD0 && c <= 0xD8)) continue;  // no length follows
+        const int hi = std::getc(f), lo = std::getc(f);
+        if (hi == EOF || lo == EOF) break;
+        long left = (hi << 8 | lo) - 2;
+        if (left < 0) break;
+        const long end = std::ftell(f) + left;
+        while (c == 0xC4 && left >= 17) {  // one or more Huffman tables
+            std::getc(f);
+            int codes = 0;
+            for (int i = 0; i < 16; ++i) codes += std::max(std::getc(f), 0);
+            fit = codes <= 256;
+            left -= 17 + codes;
+            if (!fit || std::fseek(f, codes, SEEK_CUR) != 0) break;
+        }
+        if (std::fseek(f, end, SEEK_SET) != 0) break;
+    }
+    std::rewind(f);
+    return fit;
+}
+
+bool readPicture(const std::string& path, int maxSide, Picture* out, std::string* err, int64_t maxPixels) {
     auto fail = [err](const std::string& why) {
         if (err) *err = why;
         return false;
@@ -93,6 +127,10 @@ bool readPicture(const std::string& path, int maxSide, Picture* out, std::string
         close(fd);
         return fail("Could not open the file");
     }
+    if (!jpegTablesFit(file)) {
+        std::fclose(file);
+        return fail("This picture is damaged and could not be read (bad Huffman table)");
+    }
     int w = 0, h = 0, n = 0;
     if (!stbi_info_from_file(file, &w, &h, &n)) {
         // The decoder refuses some absurd sizes while reading the header already; a PNG says so.
@@ -103,13 +141,13 @@ bool readPicture(const std::string& path, int maxSide, Picture* out, std::string
         auto be32 = [](const unsigned char* b) {
             return int64_t{b[0]} << 24 | int64_t{b[1]} << 16 | int64_t{b[2]} << 8 | int64_t{b[3]};
         };
-        if (png && be32(head + 16) * be32(head + 20) > kMaxMediaPixels)
-            return fail(tooManyPixelsMessage("picture", be32(head + 16), be32(head + 20)));
+        if (png && be32(head + 16) * be32(head + 20) > maxPixels)
+            return fail(tooManyPixelsMessage("picture", be32(head + 16), be32(head + 20), maxPixels));
         return fail("This is not a picture the program can read");
     }
-    if (w <= 0 || h <= 0 || int64_t{w} * h > kMaxMediaPixels) {
+    if (w <= 0 || h <= 0 || int64_t{w} * h > maxPixels) {
         std::fclose(file);
-        return fail(tooManyPixelsMessage("picture", w, h));
+        return fail(tooManyPixelsMessage("picture", w, h, maxPixels));
     }
     gOverBudget = false;
     unsigned char* pixels = stbi_load_from_file(file, &w, &h, &n, 4);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/media_file.h"
+
 namespace zul {
 
 struct Picture {
@@ -19,9 +21,10 @@ struct Picture {
 inline constexpr size_t kPictureMemoryBudget = size_t{768} << 20;
 
 // Reads the picture at `path` (checked and opened as media_file.h says). Its header is read
-// first: a picture of more than kMaxMediaPixels by its own account is refused before anything is
+// first: a picture of more than `maxPixels` by its own account is refused before anything is
 // decoded. A picture with a side longer than `maxSide` (when > 0) is scaled down to fit, keeping
 // its shape. False with a sentence for the user; *out is only changed on success.
-bool readPicture(const std::string& path, int maxSide, Picture* out, std::string* err);
+bool readPicture(const std::string& path, int maxSide, Picture* out, std::string* err,
+                 int64_t maxPixels = kMaxMediaPixels);
 
 }  // namespace zul

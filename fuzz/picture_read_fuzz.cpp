@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr int kMaxSide = 512;
     Picture pic;
     std::string err;
-    if (!readPicture(fuzz::inputFile(data, size, "picture.png"), kMaxSide, &pic, &err)) {
+    // A few megapixels: a header may claim any size up to the limit, and decoding that much of
+    // nothing under the fuzzer's instrumentation would only make it slow.
+    if (!readPicture(fuzz::inputFile(data, size, "picture.png"), kMaxSide, &pic, &err, 1 << 22)) {
         if (err.empty()) __builtin_trap();
         return 0;
     }

@@ -220,11 +220,11 @@ bool VideoDecoder::setUp(std::string* why) {
     const auto stated = static_cast<size_t>(videoIndex) < statedSizes.size() ? statedSizes[videoIndex]
                                                                               : std::pair<int, int>{0, 0};
     if (int64_t{stated.first} * stated.second > std::max(p.maxPixels, w * h)) {
-        *why = tooManyPixelsMessage("video", stated.first, stated.second);
+        *why = tooManyPixelsMessage("video", stated.first, stated.second, p.maxPixels);
         return false;
     }
     if (w * h > p.maxPixels) {
-        *why = tooManyPixelsMessage("video", w, h);
+        *why = tooManyPixelsMessage("video", w, h, p.maxPixels);
         return false;
     }
     if (w <= 0 || h <= 0) {  // probing could not decode a single picture to learn its size
