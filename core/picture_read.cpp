@@ -2,6 +2,7 @@
 // with every allocation it makes counted against kPictureMemoryBudget on the decoding thread.
 #include "core/picture_read.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,6 +116,48 @@ static bool jpegTablesFit(FILE* f) {
     return fit;
 }
 
+// Reads the size the header states and refuses what cannot or must not be decoded; the file
+// stays open either way.
+static bool checkHeader(FILE* file, int64_t maxPixels, int* w, int* h, std::string* err) {
+    auto fail = [err](const std::string& why) {
+        if (err) *err = why;
+        return false;
+    };
+    if (!jpegTablesFit(file)) return fail("This picture is damaged and could not be read (bad Huffman table)");
+    int n = 0;
+    if (!stbi_info_from_file(file, w, h, &n)) {
+        // The decoder refuses some absurd sizes while reading the header already; a PNG says so.
+        unsigned char head[24] = {};
+        const bool png = std::fseek(file, 0, SEEK_SET) == 0 && std::fread(head, 1, sizeof head, file) == sizeof head &&
+                         std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0;
+        std::rewind(file);
+        auto be32 = [](const unsigned char* b) {
+            return int64_t{b[0]} << 24 | int64_t{b[1]} << 16 | int64_t{b[2]} << 8 | int64_t{b[3]};
+        };
+        if (png && be32(head + 16) * be32(head + 20) > maxPixels)
+            return fail(tooManyPixelsMessage("picture", be32(head + 16), be32(head + 20), maxPixels));
+        return fail("This is not a picture the program can read");
+    }
+    if (*w <= 0 || *h <= 0 || int64_t{*w} * *h > maxPixels) return fail(tooManyPixelsMessage("picture", *w, *h, maxPixels));
+    return true;
+}
+
+bool pictureReadsQuickly(const std::string& path) {
+    const int fd = openMediaFile(path, nullptr);
+    if (fd < 0) return true;  // refused at once
+    FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        return true;
+    }
+    struct stat st {};
+    int w = 0, h = 0;
+    const bool quick = fstat(fd, &st) == 0 && st.st_size <= kQuickPictureBytes &&
+                       (!checkHeader(file, kMaxMediaPixels, &w, &h, nullptr) || int64_t{w} * h <= kQuickPicturePixels);
+    std::fclose(file);
+    return quick;
+}
+
 bool readPicture(const std::string& path, int maxSide, Picture* out, std::string* err, int64_t maxPixels) {
     auto fail = [err](const std::string& why) {
         if (err) *err = why;
@@ -127,28 +170,12 @@ bool readPicture(const std::string& path, int maxSide, Picture* out, std::string
         close(fd);
         return fail("Could not open the file");
     }
-    if (!jpegTablesFit(file)) {
+    int w = 0, h = 0;
+    if (!checkHeader(file, maxPixels, &w, &h, err)) {
         std::fclose(file);
-        return fail("This picture is damaged and could not be read (bad Huffman table)");
+        return false;
     }
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_file(file, &w, &h, &n)) {
-        // The decoder refuses some absurd sizes while reading the header already; a PNG says so.
-        unsigned char head[24] = {};
-        const bool png = std::fseek(file, 0, SEEK_SET) == 0 && std::fread(head, 1, sizeof head, file) == sizeof head &&
-                         std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0;
-        std::fclose(file);
-        auto be32 = [](const unsigned char* b) {
-            return int64_t{b[0]} << 24 | int64_t{b[1]} << 16 | int64_t{b[2]} << 8 | int64_t{b[3]};
-        };
-        if (png && be32(head + 16) * be32(head + 20) > maxPixels)
-            return fail(tooManyPixelsMessage("picture", be32(head + 16), be32(head + 20), maxPixels));
-        return fail("This is not a picture the program can read");
-    }
-    if (w <= 0 || h <= 0 || int64_t{w} * h > maxPixels) {
-        std::fclose(file);
-        return fail(tooManyPixelsMessage("picture", w, h, maxPixels));
-    }
+    int n = 0;
     gOverBudget = false;
     unsigned char* pixels = stbi_load_from_file(file, &w, &h, &n, 4);
     std::fclose(file);

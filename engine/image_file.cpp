@@ -48,6 +48,11 @@ struct PictureJob {
 
 std::shared_ptr<PictureJob> startPictureRead(const std::string& path, double wait) {
     auto job = std::make_shared<PictureJob>();
+    if (pictureReadsQuickly(path)) {  // no thread: the picture is there at once, on any machine
+        job->ok = readPicture(path, largestTexture(), &job->pic, &job->error);
+        job->done = true;
+        return job;
+    }
     // Detached: a picture cannot be interrupted while it decodes, and its size is bounded; the
     // job outlives whichever of the thread and its reader ends last.
     std::thread([job, path, maxSide = largestTexture()] {

@@ -21,7 +21,8 @@ GLname loadImage(const std::string& path, int* w, int* h, std::string* err);
 GLname uploadPicture(const Picture& pic);
 
 // Starts reading a picture file on a thread of its own (readPicture, scaled to the largest texture)
-// and waits up to `wait` seconds for it. Main thread, a context current.
+// and waits up to `wait` seconds for it; a file that reads quickly (pictureReadsQuickly) is read
+// at once. Main thread, a context current.
 std::shared_ptr<PictureJob> startPictureRead(const std::string& path, double wait);
 // False while the picture is still being read. Then true with its texture (as loadImage makes it)
 // and size, or 0 with a sentence in *err; the job keeps nothing of it after that. Main thread.

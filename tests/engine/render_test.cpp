@@ -323,7 +323,21 @@ TEST_F(Render, PicturesReadLateArriveWithALaterFrame) {
     play(0, 0, png("base", 40, 90, 200));
     Clip& late = e->comp.layers[1].clips[0];
     late.kind = KindImage;
-    late.path = png("late", 200, 40, 90);
+    // An uncompressed 200 x 200 picture: too large a file to be read without a thread.
+    std::string bmp = "BM";
+    auto le32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    le32(54 + 200 * 200 * 3);
+    le32(0);
+    le32(54);
+    le32(40);
+    le32(200);
+    le32(200);
+    le32(1 | 24 << 16);  // one plane, 24 bits
+    for (int i = 0; i < 6; ++i) le32(0);
+    for (int i = 0; i < 200 * 200; ++i) bmp += {char(90), char(40), char(200)};  // blue, green, red
+    late.path = dir.write("late.bmp", bmp);
     Clip& broken = e->comp.layers[1].clips[1];
     broken.kind = KindImage;
     broken.path = dir.write("notes.png", "not a picture at all\n");
@@ -338,7 +352,7 @@ TEST_F(Render, PicturesReadLateArriveWithALaterFrame) {
         e->update(0.01);
     }
     EXPECT_FALSE(e->clipLoading(late));
-    EXPECT_EQ(late.imageWidth, 2);
+    EXPECT_EQ(late.imageWidth, 200);
     EXPECT_TRUE(late.error.empty()) << late.error;
     EXPECT_EQ(centre(), (std::array<int, 4>{200, 40, 90, 255}));
     EXPECT_EQ(broken.error, "This is not a picture the program can read");
