@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "engine/engine.h"
 #include "engine/gl.h"
+#include "engine/gl_objects.h"
 #include "engine/generators.h"
 #include "engine/image_file.h"
 #include "media/video_player.h"
@@ -76,7 +77,7 @@ bool Engine::setMedia(Clip& clip, const std::string& path) {
     auto player = std::make_shared<VideoPlayer>();
     player->openWait = wait;
     GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (gGlAlive) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);  // the deck runs without a context in tests
     if (maxSize > 0) player->maxSide = maxSize;
     if (!player->open(path, &clip.error)) return false;
     clip.player = std::move(player);

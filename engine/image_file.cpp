@@ -17,7 +17,7 @@ namespace zul {
 
 static int largestTexture() {
     GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (gGlAlive) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     return maxSize;
 }
 
