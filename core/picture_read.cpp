@@ -102,7 +102,7 @@ static bool jpegTablesFit(FILE* f) {
         long left = (hi << 8 | lo) - 2;
         if (left < 0) break;
         const long end = std::ftell(f) + left;
-        while (c == 0xC4 && left >= 17) {  // one or more Huffman tables
+        while (c == 0xC4 && left > 0) {  // one or more Huffman tables, read as the decoder reads them
             std::getc(f);
             int codes = 0;
             for (int i = 0; i < 16; ++i) codes += std::max(std::getc(f), 0);
