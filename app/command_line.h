@@ -33,6 +33,11 @@ struct CommandLine {
     double renderSeconds = 2;
     int renderScreen = -1;
     int renderWidth = 0, renderHeight = 0;
+    // A video output (.mp4 or .mkv): --duration seconds (above 0, up to 3600) at --fps pictures a
+    // second (1..120), from time 0.
+    double renderDuration = 0;
+    int renderFps = 30;
+    bool renderTimeGiven = false;
     // --render and --selftest listen to the system sound, as the editor does, instead of silence.
     bool audio = false;
     // Generators always at full size and Automatic never steps: runs that compare exact pictures.
@@ -52,6 +57,9 @@ struct CommandLine {
 };
 
 inline constexpr int kUsageExitStatus = 2;
+
+// Whether --render writes a video: an output named .mp4 or .mkv (any case).
+bool renderIsVideo(const CommandLine& cl);
 
 // Reads the arguments left to right (args[0] is the program). An argument that is not an option
 // is the file; everything after "--" is too. An option's value is the next argument; a value that is missing, empty or itself

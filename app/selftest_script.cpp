@@ -45,12 +45,15 @@ struct ScriptRun {
     bool mouseKnown = false;
     float mouseX = 0, mouseY = 0;
     std::string frameError;  // what went wrong during the current step's frames
+    std::function<bool(const Target&)> afterFrame;  // given the editor's picture after every frame
+    bool stopped = false;                           // afterFrame said no more
 };
 
 // --- Frames
 
 static void runFrames(ScriptRun& run, const InputFrames& frames) {
     for (const std::vector<InputEvent>& events : frames) {
+        if (run.stopped) return;
         beginFrame(*run.app, run.loop);
         // The pointer is restated every frame, so nothing else can move it: the back end reads the
         // system cursor only for a focused window, and the hidden window never is one.
@@ -65,6 +68,7 @@ static void runFrames(ScriptRun& run, const InputFrames& frames) {
         // A step sees the controls of the last frame drawn; a control out of view records none.
         run.app->spots.clear();
         endFrame(*run.app, run.loop);
+        if (run.afterFrame && !run.afterFrame(run.ui)) run.stopped = true;
         if (takeUnexpectedDialogs() > 0 && run.frameError.empty()) run.frameError = "unexpected dialog";
     }
 }
@@ -449,6 +453,36 @@ static bool runStep(ScriptRun& run, const json& step, std::string* err) {
 }
 
 // --- Run and report
+
+bool runScriptSteps(App& app, const std::string& scriptText, const std::function<bool(const Target&)>& afterFrame,
+                    std::string* err) {
+    const json script = json::parse(scriptText, nullptr, false);
+    if (!script.is_array()) {
+        *err = "the script is not a JSON list of steps";
+        return false;
+    }
+    ScriptRun run;
+    run.app = &app;
+    run.loop.step = kFrameSeconds;
+    run.loop.autosave = false;
+    run.loop.uiTarget = &run.ui;
+    run.afterFrame = afterFrame;
+    app.sayLog = &run.said;
+    newShow(app);
+    idleFrames(run, kSettleFrames);
+    bool passed = true;
+    for (const json& step : script) {
+        std::string why;
+        if (run.stopped) break;
+        if (runStep(run, step, &why) || run.stopped) continue;
+        *err = "step " + step.dump() + " failed: " + why;
+        passed = false;
+        break;
+    }
+    app.sayLog = nullptr;
+    run.ui.release();
+    return passed;
+}
 
 int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file) {
     std::error_code ec;

@@ -24,6 +24,7 @@
 #include "app/software_gl.h"
 #include "root/app.h"
 #include "root/show_actions.h"
+#include "root/recording.h"
 #include "core/dialogs.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -192,6 +193,7 @@ static void shutdown(std::unique_ptr<App>& app, bool interactive) {
     GLFWwindow* window = app->window;
     std::string err;
     if (interactive && !writeAutosave(*app, appDataDir(), &err)) logWarning("The autosave failed: " + err);
+    stopRecording(*app);  // the file is finished whatever closes the program
     app->outputs.closeAll();
     app->midi.closeAll();
     app->engine.shutdown();

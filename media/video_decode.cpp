@@ -225,6 +225,7 @@ void VideoDecoder::loop() {
                 std::lock_guard g(p.lock_);
                 p.atEnd_ = true;
             }
+            if (p.sound_) p.sound_->ended = true;
             p.wake_.notify_all();
             continue;
         }
@@ -246,7 +247,10 @@ void VideoDecoder::seek(double target) {
         avcodec_flush_buffers(audio);
         swr_init(resampler);
     }
-    if (p.sound_) p.sound_->flush();
+    if (p.sound_) {
+        p.sound_->flush();
+        p.sound_->ended = false;
+    }
     skipUntil = target > 0.001 ? target : -1;
     nextUnstamped = target;
 }

@@ -22,6 +22,7 @@
 #include "ui/common.h"
 #include "ui/device_popups.h"
 #include "ui/main_window.h"
+#include "ui/record_popup.h"
 #include "ui/show_room.h"
 #include "ui/windows.h"
 
@@ -332,6 +333,8 @@ void toolbar(App& app, float height) {
                    "Open every output screen on its projector or display"))
         goLive(app);
     spot(app, "golive");
+    ImGui::SameLine();
+    recordButton(app);
     ImGui::SameLine();
     if (!app.easy) {
         if (iconButton("mapping", IconQuad, narrow ? nullptr : "Mapping", false, Rgba{},

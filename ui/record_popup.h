@@ -1,0 +1,13 @@
+// ui/record_popup.h: the toolbar's Record button and its popup (what to record, the file, the
+// format, the frame rate, Start and Stop). The recording itself is root/recording.h's.
+#pragma once
+
+namespace zul {
+struct App;
+namespace ui {
+
+// The button, then its popup while open; in the toolbar's line, after Go live.
+void recordButton(App& app);
+
+}  // namespace ui
+}  // namespace zul
