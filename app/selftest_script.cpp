@@ -454,6 +454,18 @@ static bool runStep(ScriptRun& run, const json& step, std::string* err) {
 
 // --- Run and report
 
+// The steady clock, the editor drawn into the run's target, what is said collected. Every script
+// starts from the same new show, whatever the autosave held: cheap to draw on a software driver.
+// A script that wants the welcome demo picks it from the Show menu.
+static void beginRun(ScriptRun& run, App& app) {
+    run.app = &app;
+    run.loop.step = kFrameSeconds;
+    run.loop.autosave = false;
+    run.loop.uiTarget = &run.ui;
+    app.sayLog = &run.said;
+    newShow(app);
+}
+
 bool runScriptSteps(App& app, const std::string& scriptText, const std::function<bool(const Target&)>& afterFrame,
                     std::string* err) {
     const json script = json::parse(scriptText, nullptr, false);
@@ -462,13 +474,8 @@ bool runScriptSteps(App& app, const std::string& scriptText, const std::function
         return false;
     }
     ScriptRun run;
-    run.app = &app;
-    run.loop.step = kFrameSeconds;
-    run.loop.autosave = false;
-    run.loop.uiTarget = &run.ui;
     run.afterFrame = afterFrame;
-    app.sayLog = &run.said;
-    newShow(app);
+    beginRun(run, app);
     idleFrames(run, kSettleFrames);
     bool passed = true;
     for (const json& step : script) {
@@ -497,15 +504,8 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath, c
     if (!passed) std::fprintf(stderr, "selftest: %s is not a readable JSON list of steps\n", scriptPath.c_str());
 
     ScriptRun run;
-    run.app = &app;
     run.dir = dir;
-    run.loop.step = kFrameSeconds;
-    run.loop.autosave = false;
-    run.loop.uiTarget = &run.ui;
-    app.sayLog = &run.said;
-    // Every script starts from the same new show, whatever the autosave held: cheap to draw on a
-    // software driver. A script that wants the welcome demo picks it from the Show menu.
-    newShow(app);
+    beginRun(run, app);
     if (!file.empty()) ui::openGivenFile(app, file);
     json steps = json::array();
     if (passed) {

@@ -20,6 +20,10 @@ double soundNow() {
 
 // --- SoundStream
 
+// Offline the clock is exact and nothing is heard while mixing, so the sound is placed to the
+// millisecond: closer would correct the rounding of frames to samples at every picture.
+constexpr double kOfflineTolerance = 0.001;
+
 SoundStream::SoundStream(double seconds)
     : capacity_(static_cast<uint32_t>(std::max(seconds, 0.0) * kSoundRate)) {
     ring_.assign(static_cast<size_t>(capacity_) * 2, 0.0f);
@@ -78,14 +82,14 @@ void SoundStream::mixInto(float* out, int frames, double now) {
     const float g = gain.load(std::memory_order_relaxed);
     if (g <= kSilentGain || frames <= 0) return;  // a muted stream keeps its queue
     std::lock_guard lk(lock_);
-    mixLocked(out, frames, now, g);
+    mixLocked(out, frames, now, g, kSoundTolerance);
 }
 
 void SoundStream::mixFromClock(float* out, int frames, double after) {
     const float g = gain.load(std::memory_order_relaxed);
     if (g <= kSilentGain || frames <= 0) return;
     std::lock_guard lk(lock_);
-    mixLocked(out, frames, clockWall_ + after, g);
+    mixLocked(out, frames, clockWall_ + after, g, kOfflineTolerance);
 }
 
 bool SoundStream::holds(double after) {
@@ -94,17 +98,17 @@ bool SoundStream::holds(double after) {
     return !clockSet_ || fill_ == capacity_ || headTime_ + fill_ / double(kSoundRate) >= clock_ + after - 0.001;
 }
 
-void SoundStream::mixLocked(float* out, int frames, double now, float g) {
+void SoundStream::mixLocked(float* out, int frames, double now, float g, double tolerance) {
     if (!clockSet_ || fill_ == 0) return;
     const double expected = now - clockWall_ + clock_;
-    if (headTime_ < expected - kSoundTolerance) {
+    if (headTime_ < expected - tolerance) {
         const double late = (expected - headTime_) * kSoundRate;
         dropFront(static_cast<uint32_t>(std::min<double>(fill_, late)));
         if (fill_ == 0) return;
     }
     // Early: silence until the clock reaches the queue, which then starts on time.
     uint32_t skip = 0;
-    if (headTime_ > expected + kSoundTolerance) {
+    if (headTime_ > expected + tolerance) {
         const double early = (headTime_ - expected) * kSoundRate;
         if (early >= frames) return;
         skip = static_cast<uint32_t>(early);
@@ -279,12 +283,16 @@ bool openDevice(Mixer& m) {
 
 }  // namespace
 
+static void applyMaster(float* out, int frames, float master) {
+    for (size_t i = 0, n = static_cast<size_t>(frames) * 2; i < n; ++i)
+        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+}
+
 void mixSounds(const std::vector<std::shared_ptr<SoundStream>>& streams, float master, float* out, int frames,
                double now) {
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
     for (const auto& s : streams) s->mixInto(out, frames, now);
-    for (size_t i = 0, n = static_cast<size_t>(frames) * 2; i < n; ++i)
-        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+    applyMaster(out, frames, master);
 }
 
 void soundAttach(std::shared_ptr<SoundStream> stream) {
@@ -366,8 +374,7 @@ bool soundMixOffline(float* out, int frames, double waitSeconds) {
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
     std::lock_guard lk(m.lock);
     for (const auto& s : m.streams) s->mixFromClock(out, frames, 0);
-    const float master = m.master.load(std::memory_order_relaxed);
-    for (size_t i = 0, n = static_cast<size_t>(frames) * 2; i < n; ++i) out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+    applyMaster(out, frames, m.master.load(std::memory_order_relaxed));
     return held;
 }
 

@@ -69,7 +69,7 @@ private:
     bool clockSet_ = false;
 
     void dropFront(uint32_t frames);
-    void mixLocked(float* out, int frames, double now, float g);
+    void mixLocked(float* out, int frames, double now, float g, double tolerance);
 };
 
 // Adds a stream to the mixer; the first call opens the output device (once: a failure is final).

@@ -126,9 +126,9 @@ void recordPopup(App& app) {
 
 }  // namespace
 
-void recordButton(App& app) {
+void recordButton(App& app, bool narrow) {
     const RecordingStatus status = recordingStatus();
-    const std::string label = status.on ? "Rec " + clockText(status.seconds) : "Record";
+    const std::string label = status.on ? "Rec " + clockText(status.seconds) : narrow ? "Rec" : "Record";
     if (iconButton("record", IconNone, label.c_str(), status.on, kRecordFill,
                    "Record the composition or a screen's picture, with its sound, to a video file"))
         openRecordPopup();

@@ -6,8 +6,9 @@ namespace zul {
 struct App;
 namespace ui {
 
-// The button, then its popup while open; in the toolbar's line, after Go live.
-void recordButton(App& app);
+// The button, then its popup while open; in the toolbar's line, after Go live. `narrow`: the
+// toolbar's short labels.
+void recordButton(App& app, bool narrow);
 
 }  // namespace ui
 }  // namespace zul

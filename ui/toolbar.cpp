@@ -334,7 +334,7 @@ void toolbar(App& app, float height) {
         goLive(app);
     spot(app, "golive");
     ImGui::SameLine();
-    recordButton(app);
+    recordButton(app, narrow);
     ImGui::SameLine();
     if (!app.easy) {
         if (iconButton("mapping", IconQuad, narrow ? nullptr : "Mapping", false, Rgba{},

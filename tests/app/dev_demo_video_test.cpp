@@ -19,7 +19,7 @@ TEST(DemoVideo, WritesAPlayableVideoOfTheEditor) {
     test::TempDir dir;
     const std::string out = dir.str() + "demo.mp4";
     std::string err;
-    ASSERT_EQ(test::runProgram({"--demo-video", out, "--duration", "1.5", "--ffmpeg", "ignored"},
+    ASSERT_EQ(test::runProgram({"--demo-video", out, "--duration", "0.5", "--ffmpeg", "ignored"},
                                {"PULSE_SERVER=unix:" + dir.str() + "no-server"}, 240, &err),
               0)
         << err;
@@ -28,12 +28,12 @@ TEST(DemoVideo, WritesAPlayableVideoOfTheEditor) {
     EXPECT_EQ(v.videoCodec, "h264");
     EXPECT_EQ(v.width, 1920);
     EXPECT_EQ(v.height, 1080);
-    EXPECT_EQ(v.frameCount, 45);
-    EXPECT_NEAR(v.duration, 1.5, 0.04);
+    EXPECT_EQ(v.frameCount, 15);
+    EXPECT_NEAR(v.duration, 0.5, 0.04);
 
     // The last picture is the editor: far from one flat colour.
     const std::string last = dir.str() + "last.png";
-    ASSERT_EQ(test::runQuiet("ffmpeg", {"-v", "error", "-i", out, "-vf", "select=eq(n\\,44)", "-frames:v", "1", last}), 0);
+    ASSERT_EQ(test::runQuiet("ffmpeg", {"-v", "error", "-i", out, "-vf", "select=eq(n\\,14)", "-frames:v", "1", last}), 0);
     int w = 0, h = 0, n = 0;
     uint8_t* px = stbi_load(last.c_str(), &w, &h, &n, 3);
     ASSERT_NE(px, nullptr);

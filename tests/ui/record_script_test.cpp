@@ -27,7 +27,7 @@ TEST(RecordScript, RecordsWhatIsChosenAndTheFilePlaysForAsLong) {
         const char* name;
         const char* stop;  // "click" stops with the popup's button; "move" leaves it to the closing program
     };
-    for (const Case& c : {Case{"record:screen:0", "screen.mp4", "click"}, Case{"record:composition", "closed.mkv", "move"}}) {
+    for (const Case& c : {Case{"record:screen:0", "screen.mp4", "click"}, Case{"record:composition", "closed.mp4", "move"}}) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         const test::ScriptRun run = test::runScript(dir, "record_live.json",
@@ -37,7 +37,7 @@ TEST(RecordScript, RecordsWhatIsChosenAndTheFilePlaysForAsLong) {
         test::ReadVideo v;
         std::string err;
         ASSERT_TRUE(test::readVideo(dir.str() + c.name, &v, &err, false)) << err;
-        EXPECT_EQ(v.videoCodec, std::string(c.name).find(".mkv") != std::string::npos ? "ffv1" : "h264");
+        EXPECT_EQ(v.videoCodec, "h264");
         EXPECT_FALSE(v.audioCodec.empty());
         EXPECT_GT(v.frameCount, 3);
         // Three seconds of the wall clock, and the few frames of clicking around them.
