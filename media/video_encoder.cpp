@@ -476,15 +476,18 @@ void VideoEncoder::Impl::endFile() {
     const bool full = file.diskFull;
     if (!closeRecordFile(file)) ok = false;
     const std::string length = clockText((lastEncodedIndex + 1) / double(s.fps));
-    std::lock_guard lk(lock);
-    if (full && ok)
-        failure = std::string(kRecordDiskFullMessage) + ": the recording stopped at " + length +
-                  " and the file so far is kept";
-    else if (full)
-        failure = std::string(kRecordDiskFullMessage) + ": the recording could not be finished";
-    else if (!ok)
-        failure = "Writing the recording failed at " + length;
-    running = false;
+    {
+        std::lock_guard lk(lock);
+        if (full && ok)
+            failure = std::string(kRecordDiskFullMessage) + ": the recording stopped at " + length +
+                      " and the file so far is kept";
+        else if (full)
+            failure = std::string(kRecordDiskFullMessage) + ": the recording could not be finished";
+        else if (!ok)
+            failure = "Writing the recording failed at " + length;
+        running = false;
+    }
+    freed.notify_all();  // a caller waiting for a free buffer waits no more
 }
 
 // --- The caller's side
