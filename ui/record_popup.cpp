@@ -128,11 +128,17 @@ void recordPopup(App& app) {
 
 void recordButton(App& app, bool narrow) {
     const RecordingStatus status = recordingStatus();
-    const std::string label = status.on ? "Rec " + clockText(status.seconds) : narrow ? "Rec" : "Record";
+    // Narrow: the dot alone (the status bar tells the time recorded).
+    const std::string label = narrow ? "" : status.on ? "Rec " + clockText(status.seconds) : "Record";
     if (iconButton("record", IconNone, label.c_str(), status.on, kRecordFill,
                    "Record the composition or a screen's picture, with its sound, to a video file"))
         openRecordPopup();
-    spot(app, "recordbtn");
+    // The button's icon: a dot, red, or white on the red of a running recording.
+    const ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
+    const float f = 0.95f * ImGui::GetFontSize();
+    const float pad = label.empty() ? 0.7f * ImGui::GetStyle().FramePadding.x : ImGui::GetStyle().FramePadding.x;
+    ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(a.x + pad + f / 2, (a.y + b.y) / 2), 0.3f * f,
+                                                status.on ? IM_COL32(255, 255, 255, 255) : packed(kRecordFill, 1));
     recordPopup(app);
 }
 

@@ -1,5 +1,5 @@
 // ui/toolbar.cpp: the strip across the top of the editor: brand, the Show menu, Easy/Pro, tempo,
-// audio, master, blackout, going live, mapping, MIDI and About. Main thread, inside a UI frame.
+// audio, master, blackout, going live, recording, mapping, MIDI and About. Main thread, inside a UI frame.
 // --- Brand  --- Show menu  --- Tempo  --- Controls  --- About  --- Toolbar
 #include <imgui.h>
 
