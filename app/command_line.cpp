@@ -17,11 +17,10 @@ struct Option {
 };
 const Option kOptions[] = {
     {"--selftest", &CommandLine::selftest}, {"--script", &CommandLine::script},
-    {"--shots", &CommandLine::shots},       {"--demo-video", &CommandLine::demoVideo},
-    {"--video", &CommandLine::video},       {"--photo", &CommandLine::photo},
-    {"--mapper", &CommandLine::mapper},     {"--review", &CommandLine::review},
-    {"--ffmpeg", &CommandLine::ffmpeg},     {"--encoder", &CommandLine::encoder},
-    {"--userdata", &CommandLine::userdata},
+    {"--shots", &CommandLine::shots},       {"--video", &CommandLine::video},
+    {"--photo", &CommandLine::photo},       {"--mapper", &CommandLine::mapper},
+    {"--review", &CommandLine::review},     {"--userdata", &CommandLine::userdata},
+    {"--demo-video", &CommandLine::demoVideo},
 };
 struct PairOption {
     const char* name;
@@ -226,9 +225,9 @@ std::string usageText() {
            "                                             or lossless FFV1 in MKV\n"
            "  --full-quality                             generators at full size; Automatic never lowers it\n"
            "  --profile SHOW SECONDS OUT.json            play a show headless and write its frame and pass times\n"
-           "  --demo-video OUT.mp4|OUT.mkv                  record the editor (1920 x 1080) going through a\n"
-           "                                             short tour (--duration SECONDS: only its start);\n"
-           "                                             --ffmpeg and --encoder are ignored\n"
+           "  --demo-video OUT.mp4|OUT.mkv [--duration SECONDS]\n"
+           "                                             record the editor (1920 x 1080) going through a\n"
+           "                                             short tour, or only its first SECONDS\n"
            "  --video FILE, --photo FILE, --mapper FILE, --review FILE   inputs of the developer modes\n";
 }
 

@@ -24,8 +24,6 @@ struct CommandLine {
     std::string demoVideo;  // output file
     std::string importIn, importOut;  // mapper show -> show file
     std::string video, photo, mapper, review;  // inputs for the developer modes
-    std::string ffmpeg = "ffmpeg";
-    std::string encoder = "h264_nvenc";
     std::string convertIn, convertOut;  // show file -> show file, through the reader and the writer
     std::string renderShow, renderOut;  // show file -> PNG of its picture
     // Options of --render: seconds of engine time (0..3600), an output screen's picture instead of

@@ -8,8 +8,7 @@ struct App;
 struct CommandLine;
 
 // Writes cl.demoVideo (.mkv: lossless FFV1, anything else: H.264 in MP4) at 30 pictures a
-// second on the script's steady clock; --duration SECONDS ends it early. --ffmpeg and --encoder
-// are ignored: the program encodes the video itself. Exit status.
+// second on the script's steady clock; --duration SECONDS ends it early. Exit status.
 int demoVideoTool(App& app, const CommandLine& cl);
 
 }  // namespace zul

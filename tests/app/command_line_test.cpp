@@ -22,8 +22,6 @@ TEST(CommandLine, Options) {
     EXPECT_FALSE(none.toolMode());
     EXPECT_FALSE(none.software);
     EXPECT_TRUE(none.error.empty());
-    EXPECT_EQ(none.ffmpeg, "ffmpeg");
-    EXPECT_EQ(none.encoder, "h264_nvenc");
 
     CommandLine a = parse({"stray", "--software", "--selftest", "/out", "--video", "v.mp4", "--script", "s.json"});
     EXPECT_TRUE(a.error.empty()) << a.error;
@@ -137,7 +135,7 @@ TEST(CommandLine, MissingOrEmptyValuesAreErrors) {
         {{"--shots"}, "--shots needs a value"},
         {{"--shots", "--software"}, "--shots needs a value"},
         {{"--selftest", "out", "--script", ""}, "--script needs a value"},
-        {{"--ffmpeg", ""}, "--ffmpeg needs a value"},
+        {{"--video", ""}, "--video needs a value"},
         {{"--profile", "show.zul.json", "10"}, "--profile needs 3 values"},
         {{"--profile", "show.zul.json", "--full-quality", "out.json"}, "--profile needs 3 values"},
         {{"--profile", "show.zul.json", "0", "out.json"},
@@ -196,6 +194,8 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndRefusals) {
         {{"--help"}, 0, usageText(), ""},
         {{"--version"}, 0, "Mervok Visual Engine " + std::string(ui::kVersion) + "\n", ""},
         {{"--frobnicate"}, kUsageExitStatus, "", "Unknown option --frobnicate"},
+        // The demo video is encoded by the program itself: no encoder program or name is taken.
+        {{"--demo-video", "out.mp4", "--encoder", "h264"}, kUsageExitStatus, "", "Unknown option --encoder"},
         {{"one.zul.json", "two.zul.json"}, kUsageExitStatus, "", "Only one file can be opened at a time"},
     };
     for (const Row& r : rows) {

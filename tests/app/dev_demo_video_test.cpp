@@ -19,7 +19,7 @@ TEST(DemoVideo, WritesAPlayableVideoOfTheEditor) {
     test::TempDir dir;
     const std::string out = dir.str() + "demo.mp4";
     std::string err;
-    ASSERT_EQ(test::runProgram({"--demo-video", out, "--duration", "0.5", "--ffmpeg", "ignored"},
+    ASSERT_EQ(test::runProgram({"--demo-video", out, "--duration", "0.5"},
                                {"PULSE_SERVER=unix:" + dir.str() + "no-server"}, 240, &err),
               0)
         << err;
