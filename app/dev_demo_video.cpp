@@ -30,7 +30,7 @@ static const char* const kTour = R"([
  {"click": "ezshape:Circle"}, {"frames": 90},
  {"click": "ez:content"}, {"frames": 30},
  {"click": "kfx"}, {"frames": 40},
- {"click": "ezgen:3"}, {"frames": 100},
+ {"click": "ezgen"}, {"frames": 100},
  {"click": "ez:look"}, {"frames": 60},
  {"click": "pro"}, {"frames": 100},
  {"click": "tab:Deck"}, {"frames": 30},

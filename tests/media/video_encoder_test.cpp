@@ -285,7 +285,8 @@ TEST(VideoEncoder, ADiskThatFillsUpStopsTheRecordingAndKeepsAPlayableFileAndARea
     ASSERT_EQ(v.frames.size(), size_t(written));
     const std::vector<uint8_t> last = noise(written - 1);
     EXPECT_EQ(test::maxRgbDifference(v.frames.back().data(), last.data(), kW * kH), 0) << "the last picture whole";
-    EXPECT_NEAR(v.duration, written / 30.0, 0.1);
+    // The sound ends with the pictures, give or take its last packet (FLAC's are 0.096 s).
+    EXPECT_NEAR(v.duration, written / 30.0, 0.15);
 }
 
 }  // namespace
