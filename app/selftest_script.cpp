@@ -60,6 +60,8 @@ static void noteFrame(ScriptRun& run, size_t saidBefore) {
     for (size_t i = saidBefore; i < run.said.size(); ++i)
         if (run.said[i].rfind("Opened ", 0) == 0) run.loadingFrames = kLoadingFramesAfterOpen + 1;
     const double now = glfwGetTime();
+    run.soak->oscReceived = run.app->osc.received;
+    run.soak->artNetReceived = run.app->artNet.received;
     noteSoakFrame(*run.soak, now, now - run.frameEnd, run.loadingFrames > 0);
     run.loadingFrames = std::max(run.loadingFrames - 1, 0);
     soakSample(*run.soak, now, false);
@@ -528,6 +530,10 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath, c
     // software driver. A script that wants the welcome demo picks it from the Show menu.
     newShow(app);
     if (run.soak) {
+        // As the editor does behind its splash: every program built and drawn once, so that the
+        // show's first minutes are not spent compiling shaders on the software driver.
+        while (app.engine.warmUp(1.0) < 1) {
+        }
         std::string err;
         if (passed && !startSoakRecord(soak, dir, glfwGetTime(), &err)) {
             std::fprintf(stderr, "selftest: %s\n", err.c_str());

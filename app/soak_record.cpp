@@ -70,6 +70,8 @@ static void writeLine(SoakRecord& r, double now, bool last) {
         {"framesOver50ms", over50(ms)},
         {"loadingFrames", r.loadingFrames},
         {"loadingMaxMs", r.loadingMaxMs},
+        {"oscReceived", r.oscReceived},
+        {"artNetReceived", r.artNetReceived},
         {"slow", slow},
     };
     if (last) {

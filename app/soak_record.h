@@ -31,6 +31,9 @@ struct SoakRecord {
     };
     std::vector<Slow> slow;  // at most a few per line: what the slowest frames were doing
     std::string step;        // the step being played, as its JSON text
+    // What arrived from outside so far, kept up to date by the player: OSC packets and Art-Net
+    // frames received.
+    long oscReceived = 0, artNetReceived = 0;
 };
 
 // Opens DIR/soak-samples.jsonl (replaced) and writes the first line. False with a sentence.

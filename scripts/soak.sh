@@ -25,7 +25,8 @@
 # limit other than while a show loads, or growth after the warm-up: of the resident memory beyond
 # max(16 MiB, 5 %), or of any object, file or thread count at all, over the highest figure seen
 # during the warm-up. The warm-up is the first five minutes, or the first half of a run shorter
-# than ten minutes. Exit status 2 for a command line that cannot be used.
+# than ten minutes, and lasts at least until a record made during the script's second round (the
+# first round makes what later ones reuse). Exit status 2 for a command line that cannot be used.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -97,8 +98,9 @@ stop_senders() {
 }
 trap stop_senders EXIT
 
-# OSC from outside: the crossfader and a layer's opacity swept, a column fired now and then; 20
-# messages a second to 127.0.0.1 only, for as long as the show plays.
+# What arrives from outside over the loopback interface: each packet made once into a file, so
+# that one write sends it as one datagram.
+mkdir -p "$out/packets"
 osc_float() {  # an OSC message with one float argument: address, then the float's 4 bytes in hex
   local address=$1 hex=$2 pad
   pad=$((4 - ${#address} % 4))
@@ -107,37 +109,43 @@ osc_float() {  # an OSC message with one float argument: address, then the float
   printf "\\x${hex:0:2}\\x${hex:2:2}\\x${hex:4:2}\\x${hex:6:2}"
 }
 floats=(00000000 3e800000 3f000000 3f400000 3f800000)  # 0, 0.25, 0.5, 0.75, 1
+for k in 0 1 2 3 4; do
+  osc_float /mervok/xfade "${floats[$k]}" >"$out/packets/osc-xfade-$k"
+  osc_float /mervok/param/L/2/opacity "${floats[$k]}" >"$out/packets/osc-opacity-$k"
+  [ $k -lt 4 ] && osc_float /mervok/col/$k 3f800000 >"$out/packets/osc-col-$k"
+done
+# ArtDmx for universe 0, the console's channels: master full, the crossfader at one of eight
+# places, eight layer faders, then a column (0 none, 1 to 4).
+for x in 0 1 2 3 4 5 6 7; do
+  for c in 0 1 2 3 4; do
+    {
+      printf 'Art-Net\x00\x00\x50\x00\x0e'  # ID, OpDmx (little-endian), protocol 14
+      printf '\x01\x00\x00\x00'            # sequence, physical, SubUni, Net
+      printf '\x02\x00'                    # 512 channels, high byte first
+      printf "\\xff\\x$(printf '%02x' $((x * 36)))\\xb0\\xb0\\xb0\\xb0\\xb0\\xb0\\xb0\\xb0\\x0$c"
+      printf '\x00%.0s' $(seq 1 501)
+    } >"$out/packets/artnet-$x-$c"
+  done
+done
+
+# OSC: the crossfader and a layer's opacity swept, a column fired every 5 s; 20 messages a second.
+# Art-Net: 30 frames a second, the crossfader moving, each column held for 5 s in turn. Both to
+# 127.0.0.1 only, and for no longer than the run.
 (
   end=$((SECONDS + seconds + 120)) i=0
   while [ $SECONDS -lt $end ]; do
-    f=${floats[$((i % 5))]}
-    { osc_float /mervok/xfade "$f" >/dev/udp/127.0.0.1/$osc_port; } 2>/dev/null || true
-    { osc_float /mervok/param/L/2/opacity "$f" >/dev/udp/127.0.0.1/$osc_port; } 2>/dev/null || true
-    if [ $((i % 100)) -eq 50 ]; then
-      { osc_float /mervok/col/$(((i / 100) % 4)) 3f800000 >/dev/udp/127.0.0.1/$osc_port; } 2>/dev/null || true
-    fi
+    cat "$out/packets/osc-xfade-$((i % 5))" >/dev/udp/127.0.0.1/$osc_port 2>/dev/null || true
+    cat "$out/packets/osc-opacity-$(((i / 3) % 5))" >/dev/udp/127.0.0.1/$osc_port 2>/dev/null || true
+    [ $((i % 100)) -ne 50 ] || cat "$out/packets/osc-col-$(((i / 100) % 4))" >/dev/udp/127.0.0.1/$osc_port 2>/dev/null || true
     i=$((i + 1))
     sleep 0.05
   done
 ) &
 senders+=($!)
-
-# Art-Net from outside: a console's universe 0 (master, crossfader, eight layer faders, column) 30
-# times a second to 127.0.0.1:6454.
 (
   end=$((SECONDS + seconds + 120)) i=0
   while [ $SECONDS -lt $end ]; do
-    v=$(printf '%02x' $(((i * 3) % 256)))
-    column=$(printf '%02x' $(((i / 150) % 5)))              # 5 s each: none, columns 1 to 4
-    {
-      printf 'Art-Net\x00\x00\x50\x00\x0e'                 # ID, OpDmx (little-endian), protocol 14
-      printf "\\x$(printf '%02x' $((i % 255 + 1)))\\x00\\x00\\x00"  # sequence, physical, SubUni, Net
-      printf '\x02\x00'                                    # 512 channels, high byte first
-      printf "\\xff\\x$v"                                  # master full, crossfader swept
-      printf '\xb0%.0s' 1 2 3 4 5 6 7 8                    # eight layer faders
-      printf "\\x$column"
-      printf '\x00%.0s' $(seq 1 501)
-    } >/dev/udp/127.0.0.1/6454 2>/dev/null || true
+    cat "$out/packets/artnet-$(((i / 4) % 8))-$(((i / 150) % 5))" >/dev/udp/127.0.0.1/6454 2>/dev/null || true
     i=$((i + 1))
     sleep 0.033
   done

@@ -7,7 +7,7 @@
 # The number after "key": at the top level or in "gl" (a key inside a step's text is escaped, so
 # it never matches).
 function num(line, key,    at) {
-  if (!match(line, "[{,]\"" key "\":-?[0-9.eE+-]+")) return ""
+  if (!match(line, "[{,]\"" key "\":-?[0-9.eE+-]+")) return 0
   at = substr(line, RSTART, RLENGTH)
   sub(/^[{,]"[A-Za-z0-9]+":/, "", at)
   return at + 0
@@ -26,7 +26,8 @@ NF > 0 {
   for (k = 1; k <= nkeys; k++) v[n, keys[k]] = num($0, keys[k])
   fmax[n] = num($0, "frameMaxMs")
   fmed[n] = num($0, "frameMedianMs")
-  if (num($0, "round") > rounds) rounds = num($0, "round")
+  round[n] = num($0, "round")
+  if (round[n] > rounds) rounds = round[n]
   if (num($0, "loadingMaxMs") > loadingMax) loadingMax = num($0, "loadingMaxMs")
   if ($0 ~ /"runFrames":/) {
     runFrames = num($0, "runFrames"); runMedian = num($0, "runFrameMedianMs")
@@ -45,15 +46,25 @@ END {
   if (steps == "missing") fail("the program wrote no report (run/report.json)")
   else if (steps > 0) fail(steps " failed step(s) in run/report.json")
   if (n < 2) fail("fewer than two records: the show did not play")
+  else {
+    if (num(line[n], "oscReceived") == 0) fail("no OSC message from outside arrived")
+    if (num(line[n], "artNetReceived") == 0) fail("no Art-Net frame from outside arrived")
+  }
 
   for (i = 1; i <= n; i++)
     if (fmax[i] > limit) fail(sprintf("a frame of %.0f ms in the 30 s before %.0f s (limit %d ms)", fmax[i], t[i], limit))
 
-  # Growth after the warm-up over the highest figure of the warm-up.
+  # Growth after the warm-up over the highest figure of the warm-up. The warm-up lasts at least
+  # until a record made during the script's second round: the first round makes what later ones
+  # reuse. The record made before the show opened (round 0) is no measure of the show.
+  for (i = 1; i <= n; i++)
+    if (round[i] >= 2) { if (t[i] > warmup) warmup = t[i]; break }
+  if (n >= 2 && rounds < 2) fail("the script never began its second round: too little was played to judge growth")
   for (k = 1; k <= nkeys; k++) { base[keys[k]] = -1; after[keys[k]] = -1 }
   for (i = 1; i <= n; i++)
     for (k = 1; k <= nkeys; k++) {
       key = keys[k]
+      if (round[i] == 0) continue
       if (t[i] <= warmup) { if (v[i, key] > base[key]) base[key] = v[i, key] }
       else if (v[i, key] > after[key]) after[key] = v[i, key]
     }
@@ -71,6 +82,7 @@ END {
   printf "%s],\n", (nfail ? "\n " : "")
   printf " \"sanitize\": %s,\n \"seconds\": %d,\n \"warmupSeconds\": %d,\n \"frameLimitMs\": %d,\n \"rounds\": %d,\n", \
     q((sanitize == "" ? "none" : sanitize)), seconds, warmup, limit, rounds
+  printf " \"oscReceived\": %d,\n \"artNetReceived\": %d,\n", num(line[n], "oscReceived"), num(line[n], "artNetReceived")
   printf " \"frames\": {\"count\": %d, \"medianMs\": %.2f, \"p99Ms\": %.2f, \"maxMs\": %.2f, \"over50ms\": %d, \"loadingMaxMs\": %.2f},\n", \
     runFrames, runMedian, runP99, runMax, runOver, loadingMax
   printf " \"warmupMax\": {"
