@@ -552,6 +552,7 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath, c
     if (!passed) std::fprintf(stderr, "selftest: %s is not a readable JSON list of steps\n", scriptPath.c_str());
 
     ScriptRun run;
+    run.app = &app;
     run.dir = dir;
     SoakRecord soak;
     if (soakSeconds > 0) {
