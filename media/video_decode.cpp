@@ -326,6 +326,7 @@ void VideoDecoder::loop() {
                 p.atEnd_ = true;
                 if (!decodedAny && !p.stop_) p.lateFailure_ = kNothingDecodedMessage;
             }
+            if (p.sound_) p.sound_->ended = true;
             p.wake_.notify_all();
             continue;
         }
@@ -347,7 +348,10 @@ void VideoDecoder::seek(double target) {
         avcodec_flush_buffers(audio);
         swr_init(resampler);
     }
-    if (p.sound_) p.sound_->flush();
+    if (p.sound_) {
+        p.sound_->flush();
+        p.sound_->ended = false;
+    }
     skipUntil = target > 0.001 ? target : -1;
     nextUnstamped = target;
 }
