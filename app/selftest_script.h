@@ -3,10 +3,12 @@
 // editor context current, tool mode (dialogs answered from the queue).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zul {
 struct App;
+struct Target;
 
 // The script is a JSON list of steps, run in order; each names its kind by its first member:
 //   {"click": T, "button": "right", "double": true, "mods": "ctrl+shift"}  (the last three optional)
@@ -25,6 +27,17 @@ struct App;
 // [x, y], or {"spot": name, "dx": .., "dy": ..}.
 // Exit status: 0 when every step passed, 1 otherwise (also when the script cannot be read).
 // `file` (when given) opens after the new show, as the editor opens the file it was started with.
-int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file = "");
+// A soak (soakSeconds > 0) plays the steps round after round for that long on the wall clock (every
+// wait too), writes DIR/soak-samples.jsonl (app/soak_record.h) and autosaves once a minute when
+// `autosave`; the report lists the first round's steps and any later step that failed.
+int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file = "",
+              double soakSeconds = 0, bool autosave = false);
+
+// Runs the steps of `scriptText` (a JSON list as above) the same way and calls `afterFrame` with
+// the editor's picture of every frame; when it returns false the run ends there. No report is
+// written; a failed step is said in *err. For recordings of the editor (--demo-video). True when
+// every step run passed.
+bool runScriptSteps(App& app, const std::string& scriptText, const std::function<bool(const Target&)>& afterFrame,
+                    std::string* err);
 
 }  // namespace zul
