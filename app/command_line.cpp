@@ -16,11 +16,9 @@ struct Option {
 };
 const Option kOptions[] = {
     {"--selftest", &CommandLine::selftest}, {"--script", &CommandLine::script},
-    {"--shots", &CommandLine::shots},       {"--demo-video", &CommandLine::demoVideo},
-    {"--video", &CommandLine::video},       {"--photo", &CommandLine::photo},
-    {"--mapper", &CommandLine::mapper},     {"--review", &CommandLine::review},
-    {"--ffmpeg", &CommandLine::ffmpeg},     {"--encoder", &CommandLine::encoder},
-    {"--userdata", &CommandLine::userdata},
+    {"--shots", &CommandLine::shots},       {"--video", &CommandLine::video},
+    {"--photo", &CommandLine::photo},       {"--mapper", &CommandLine::mapper},
+    {"--review", &CommandLine::review},     {"--userdata", &CommandLine::userdata},
 };
 struct PairOption {
     const char* name;
@@ -194,7 +192,6 @@ std::string usageText() {
            "                                             draw a show's picture at a time (default 2)\n"
            "  --full-quality                             generators at full size; Automatic never lowers it\n"
            "  --profile SHOW SECONDS OUT.json            play a show headless and write its frame and pass times\n"
-           "  --demo-video OUT [--ffmpeg PROGRAM] [--encoder NAME]\n"
            "  --video FILE, --photo FILE, --mapper FILE, --review FILE   inputs of the developer modes\n";
 }
 

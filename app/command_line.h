@@ -21,11 +21,8 @@ struct CommandLine {
     // user's run does with the data folder (a journey that restarts the editor); empty: neither.
     std::string userdata;
     std::string shots;      // folder
-    std::string demoVideo;  // output file
     std::string importIn, importOut;  // mapper show -> show file
     std::string video, photo, mapper, review;  // inputs for the developer modes
-    std::string ffmpeg = "ffmpeg";
-    std::string encoder = "h264_nvenc";
     std::string convertIn, convertOut;  // show file -> show file, through the reader and the writer
     std::string renderShow, renderOut;  // show file -> PNG of its picture
     // Options of --render: seconds of engine time (0..3600), an output screen's picture instead of
@@ -46,7 +43,7 @@ struct CommandLine {
 
     // The editor window hidden, no settings read, no splash, no software restart.
     bool toolMode() const {
-        return !selftest.empty() || !shots.empty() || !demoVideo.empty() || !importIn.empty() ||
+        return !selftest.empty() || !shots.empty() || !importIn.empty() ||
                !convertIn.empty() || !renderShow.empty() || !profileShow.empty();
     }
 };

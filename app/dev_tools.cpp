@@ -169,7 +169,6 @@ int runTool(App& app, const CommandLine& cl) {
     if (!cl.convertIn.empty()) return convertShowTool(app, cl);
     if (!cl.renderShow.empty()) return renderShowTool(app, cl);
     if (!cl.profileShow.empty()) return profileTool(app, cl);
-    if (!cl.demoVideo.empty()) return failWith("The demo video is not available in this build");
     if (!cl.shots.empty()) return shots(app, cl.shots);
     if (!cl.script.empty()) return runScript(app, cl.selftest, cl.script, cl.file);
     return selfTest(app, cl.selftest, cl.audio);

@@ -282,9 +282,7 @@ int runApp(int argc, char** argv) {
     // The window class is the application id, so the desktop finds the menu entry and its icon.
     glfwWindowHintString(GLFW_X11_CLASS_NAME, MERVOK_APP_ID);
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "mervok");
-    const bool demo = !cl.demoVideo.empty();
-    GLFWwindow* window = glfwCreateWindow(demo ? 1920 : 1600, demo ? 1080 : 900, "Mervok Visual Engine",
-                                          nullptr, nullptr);
+    GLFWwindow* window = glfwCreateWindow(1600, 900, "Mervok Visual Engine", nullptr, nullptr);
     if (!window) {
         glfwTerminate();
         if (cl.software || tool) return fail(kOpenGl33Message);

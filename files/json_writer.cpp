@@ -111,6 +111,23 @@ void JsonWriter::number(double d) {
     out_.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, d));
 }
 
+void JsonWriter::number(float f) {
+    if (!std::isfinite(f)) {
+        number(static_cast<double>(f));
+        return;
+    }
+    // The float's shortest decimal, then the double nearest to it written in the library's form:
+    // that double's own shortest form is the same decimal, so the library decides only the
+    // layout (a whole number keeps its ".0", large and small ones their exponent). A reader takes
+    // the double and narrows it; should that ever give another float, the widened float is written.
+    char digits[32];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, f);
+    double d = f;
+    if (r.ec != std::errc() || std::from_chars(digits, r.ptr, d).ec != std::errc() || static_cast<float>(d) != f)
+        d = f;
+    number(d);
+}
+
 void JsonWriter::numbers(const float* values, size_t count) {
     beginArray();
     for (size_t i = 0; i < count; ++i) number(values[i]);

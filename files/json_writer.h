@@ -35,9 +35,13 @@ public:
     void text(std::string_view s);
     void flag(bool b);
     void integer(long long i);
-    // Widened to double and written in the library's shortest round-trip form (0.35f is
-    // 0.3499999940395355, 120.0f is 120.0); NaN and infinities are written as null.
+    // The library's shortest round-trip form of a double (120.0 is 120.0, 1e20 is 1e+20); NaN
+    // and infinities are written as null.
     void number(double d);
+    // The fewest digits that read back to the same float, in the library's form: 0.35f is 0.35
+    // (not its widened double 0.3499999940395355), 120.0f is 120.0. What the user set is what the
+    // file says, and a file read and written again keeps its text.
+    void number(float f);
     void numbers(const float* values, size_t count);
 
     const std::string& str() const { return out_; }

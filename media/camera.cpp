@@ -29,6 +29,17 @@ struct Camera::State {
     std::string error;
 };
 
+std::string cameraName(const char* description, int index) {
+    std::string name;
+    for (const char* c = description; c && *c; ++c) {
+        const bool space = static_cast<unsigned char>(*c) <= ' ' || *c == 0x7f;
+        if (!space) name += *c;
+        else if (!name.empty() && name.back() != ' ') name += ' ';
+    }
+    if (!name.empty() && name.back() == ' ') name.pop_back();
+    return name.empty() ? "Camera " + std::to_string(index + 1) : name;
+}
+
 namespace {
 
 constexpr const char* kDeviceInput = "video4linux2";
@@ -47,9 +58,7 @@ std::vector<std::pair<std::string, std::string>> devices() {
     if (!input || avdevice_list_input_sources(input, nullptr, nullptr, &list) < 0 || !list) return out;
     for (int i = 0; i < list->nb_devices; ++i) {
         const AVDeviceInfo* d = list->devices[i];
-        std::string name = d->device_description ? d->device_description : "";
-        if (name.empty()) name = "Camera " + std::to_string(i + 1);
-        out.emplace_back(name, d->device_name ? d->device_name : "");
+        out.emplace_back(cameraName(d->device_description, i), d->device_name ? d->device_name : "");
     }
     avdevice_free_list_devices(&list);
     return out;

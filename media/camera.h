@@ -18,6 +18,10 @@ namespace zul {
 // short: a row narrower than 4 x w bytes, or fewer than |stride| x h bytes.
 bool bgrxToRgba(const uint8_t* data, size_t bytes, int stride, int w, int h, std::vector<uint8_t>& out);
 
+// The name a device is listed by: its description on one line (control characters and runs of
+// spaces become one space, none at either end), or "Camera <index + 1>" when that leaves nothing.
+std::string cameraName(const char* description, int index);
+
 class Camera {
 public:
     Camera() = default;

@@ -12,6 +12,21 @@
 
 namespace zul {
 
+// Whether a column fires this layer: a shape's own layer has no columns to choose from in Easy mode.
+static bool firedByColumns(const App& app, const Layer& layer) { return !app.easy || layer.inComp; }
+
+void fireColumn(App& app, int column) {
+    const auto& layers = app.show.comp.layers;
+    for (int l = 0; l < static_cast<int>(layers.size()); ++l)
+        if (firedByColumns(app, layers[l])) app.engine.trigger(l, column);
+}
+
+void releaseColumn(App& app, int column) {
+    const auto& layers = app.show.comp.layers;
+    for (int l = 0; l < static_cast<int>(layers.size()); ++l)
+        if (firedByColumns(app, layers[l]) && layers[l].active == column) app.engine.stopLayer(l);
+}
+
 TargetPath targetElements(const std::string& text) {
     TargetPath out;
     size_t start = 0;
@@ -133,11 +148,8 @@ void setParam(App& app, const TargetPath& e, float v) {
 void pressColumn(App& app, const MidiBinding& b, const TargetPath& e, bool down, float) {
     const int c = targetIndex(e, 1);
     if (c < 0) return;
-    Engine& engine = app.engine;
-    if (down) engine.triggerColumn(c);
-    else if (hold(b))
-        for (int l = 0; l < static_cast<int>(app.show.comp.layers.size()); ++l)
-            if (app.show.comp.layers[l].active == c) engine.stopLayer(l);
+    if (down) fireColumn(app, c);
+    else if (hold(b)) releaseColumn(app, c);
 }
 void pressClip(App& app, const MidiBinding& b, const TargetPath& e, bool down, float) {
     const int l = targetIndex(e, 1), c = targetIndex(e, 2);

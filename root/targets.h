@@ -55,6 +55,13 @@ bool valueRange(App& app, const TargetPath& e, float* lo, float* hi);
 // Whether a key target names something of this show exactly.
 bool keyExists(App& app, const TargetPath& e);
 
+// Fires a column of the deck, however it was asked for (the deck's column button, the number keys,
+// MIDI, the Art-Net console): every layer in Pro mode; in Easy mode only the layers the
+// composition shows, never a shape's own layer, whose content sits alone in its first slot.
+void fireColumn(App& app, int column);
+// A held column let go: the layers fireColumn fires that still play that column stop.
+void releaseColumn(App& app, int column);
+
 // A value target moved to min + (max - min) * x, x in 0..1. Unknown targets do nothing.
 void applyValue(App& app, const MidiBinding& b, float x);
 // A key target pressed (down) or released; velocity 0..1. A value target pressed goes to the

@@ -10,6 +10,7 @@
 #include "engine/generators.h"
 #include "ui/common.h"
 #include "ui/main_window.h"
+#include "ui/show_room.h"
 #include "ui/windows.h"
 
 namespace zul::ui {
@@ -118,7 +119,7 @@ static void effectsTab(App& app) {
             ImGui::Selectable(lib[i].name.c_str(), false, ImGuiSelectableFlags_AllowDoubleClick);
             spot(app, "fx:" + lib[i].name);
             if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
-                if (std::vector<FxSlot>* chain = effectTarget(app, target)) chain->push_back(app.engine.newFx(i));
+                if (std::vector<FxSlot>* chain = effectTarget(app, target)) addEffect(app, *chain, i);
             if (ImGui::BeginDragDropSource()) {
                 ImGui::SetDragDropPayload("ZUL_FX", &i, sizeof i);
                 ImGui::TextUnformatted(lib[i].name.c_str());
@@ -137,7 +138,7 @@ static void filesTab(App& app) {
         if (!path.empty()) loadIntoSelected(app, path);
     }
     note("Video: MP4, MOV, MKV, AVI, WebM and more, with sound. Images: PNG, JPG, BMP, GIF, TGA. Show files "
-         "(.zul.json) and Mervok Mapper shows open when dropped.");
+         "(.zul.json) and Mervok Mapper shows open when dropped anywhere; a mapping (.zulmap) loads into the show.");
 }
 
 void drawBrowser(App& app) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "root/app.h"
+#include "root/targets.h"
 #include "core/dialogs.h"
 #include "engine/effects.h"
 #include "engine/generators.h"
@@ -77,7 +78,7 @@ void headerRow(App& app, const ImVec2& origin) {
         for (const Layer& layer : comp.layers) playing = playing || layer.active == c;
         ImGui::PushStyleColor(ImGuiCol_Button, playing ? ImVec4(0.96f, 0.67f, 0.12f, 0.22f) : ImVec4(0.11f, 0.13f, 0.17f, 1));
         const std::string& colName = c < static_cast<int>(comp.columnNames.size()) ? comp.columnNames[c] : std::string();
-        if (ImGui::Button((columnLabel(c, colName) + "###head").c_str(), ImVec2(kCellW * S, 0))) app.engine.triggerColumn(c);
+        if (ImGui::Button((columnLabel(c, colName) + "###head").c_str(), ImVec2(kCellW * S, 0))) fireColumn(app, c);
         ImGui::PopStyleColor();
         if (app.midiLearn) midiSpot(app, "col/" + num(c), "Column " + num(c + 1), 0, 1);
         tip("Fire this column on every layer (or press its number key). Right-click to name it.");
@@ -205,7 +206,7 @@ void rowHead(App& app, int i, const ImVec2& p0, DeckFrame& frame) {
     const ImRect head(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     if (ImGui::BeginDragDropTargetCustom(head, ImGui::GetID("##head"))) {
         const int fx = payloadIndex(ImGui::AcceptDragDropPayload("ZUL_FX"), static_cast<int>(fxLibrary().size()));
-        if (fx >= 0 && roomForEffect(app, layer.effects)) layer.effects.push_back(app.engine.newFx(fx));
+        if (fx >= 0) addEffect(app, layer.effects, fx);
         ImGui::EndDragDropTarget();
     }
 }
@@ -345,7 +346,7 @@ void cellDrops(App& app, int i, int c, DeckFrame& frame) {
         engine.trigger(i, c);
     }
     const int fx = payloadIndex(ImGui::AcceptDragDropPayload("ZUL_FX"), static_cast<int>(fxLibrary().size()));
-    if (fx >= 0 && roomForEffect(app, clip.effects)) clip.effects.push_back(engine.newFx(fx));
+    if (fx >= 0) addEffect(app, clip.effects, fx);
     if (const ImGuiPayload* moved = ImGui::AcceptDragDropPayload("ZUL_CLIP")) {
         if (moved->DataSize == static_cast<int>(2 * sizeof(int))) {
             const int* from = static_cast<const int*>(moved->Data);
@@ -373,8 +374,9 @@ void cell(App& app, int i, int c, const ImVec2& a, DeckFrame& frame) {
     const bool hovered = ImGui::IsItemHovered();
     const bool visible = ImGui::IsItemVisible();
     if (visible) spot(app, "cell:" + num(i) + "/" + num(c));
-    // Files dropped from the file manager onto this slot: the first is loaded, the rest forgotten.
-    if (hovered && !app.droppedFiles.empty()) {
+    // Media dropped from the file manager onto this slot: the first file is loaded, the rest
+    // forgotten. A show or mapping file is left to the window, which opens it; this slot keeps its clip.
+    if (hovered && !app.droppedFiles.empty() && !isDocumentDrop(app.droppedFiles.front())) {
         selectSlot(app, i, c);
         const std::string path = app.droppedFiles.front();
         app.droppedFiles.clear();

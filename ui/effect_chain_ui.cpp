@@ -18,8 +18,7 @@ void effectMenu(App& app, std::vector<FxSlot>& chain) {
     for (const std::string& group : fxGroups()) {
         if (!ImGui::BeginMenu(group.c_str())) continue;
         for (int i = 0; i < static_cast<int>(lib.size()); ++i)
-            if (lib[i].group == group && ImGui::MenuItem(lib[i].name.c_str()) && roomForEffect(app, chain))
-                chain.push_back(app.engine.newFx(i));
+            if (lib[i].group == group && ImGui::MenuItem(lib[i].name.c_str())) addEffect(app, chain, i);
         ImGui::EndMenu();
     }
 }
@@ -48,9 +47,7 @@ void applyChainAction(std::vector<FxSlot>& chain, int i, ChainAction action) {
 static void acceptEffectDrop(App& app, std::vector<FxSlot>& chain) {
     if (!ImGui::BeginDragDropTarget()) return;
     if (const ImGuiPayload* pl = ImGui::AcceptDragDropPayload("ZUL_FX")) {
-        const int index = *static_cast<const int*>(pl->Data);
-        if (index >= 0 && index < static_cast<int>(fxLibrary().size()) && roomForEffect(app, chain))
-            chain.push_back(app.engine.newFx(index));
+        if (pl->DataSize == static_cast<int>(sizeof(int))) addEffect(app, chain, *static_cast<const int*>(pl->Data));
     }
     ImGui::EndDragDropTarget();
 }

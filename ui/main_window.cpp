@@ -12,6 +12,7 @@
 
 #include "root/app.h"
 #include "root/show_actions.h"
+#include "root/targets.h"
 #include "core/dialogs.h"
 #include "core/paths.h"
 #include "engine/engine.h"
@@ -92,19 +93,6 @@ static bool dockHost(App& app) {
 
 // --- Shortcuts
 
-// A column key fires that column of the deck. In Easy mode there is no deck to see: a shape's own
-// content is one clip with no columns to choose from, so its layer keeps playing rather than
-// switching to an empty slot and leaving the shape black.
-static void fireColumnKey(App& app, int column) {
-    Engine& engine = app.engine;
-    if (!app.easy) {
-        engine.triggerColumn(column);
-        return;
-    }
-    for (int i = 0; i < static_cast<int>(engine.comp.layers.size()); ++i)
-        if (engine.comp.layers[i].inComp) engine.trigger(i, column);
-}
-
 static void shortcuts(App& app) {
     const ImGuiIO& io = ImGui::GetIO();
     if (io.WantTextInput) return;
@@ -116,7 +104,7 @@ static void shortcuts(App& app) {
     if (!ctrl && ImGui::IsKeyPressed(ImGuiKey_B)) comp.blackout = !comp.blackout;
     for (int i = 0; i < 9; ++i)
         if (!ctrl && ImGui::IsKeyPressed(static_cast<ImGuiKey>(ImGuiKey_1 + i)) && comp.columns > i)
-            fireColumnKey(app, i);
+            fireColumn(app, i);
     const bool mappingBusy = app.drawing || app.pointsMode || app.tracing;
     if (!app.easy && !mappingBusy && ImGui::IsKeyPressed(ImGuiKey_Delete)) {
         if (Clip* clip = app.selectedClip()) {
@@ -132,30 +120,40 @@ static void shortcuts(App& app) {
 
 // --- Dropped files
 
+// A dropped document: a mapping file loads into the show, anything else opens as a show (a Mervok
+// Mapper show is imported).
+static void openDroppedDocument(App& app, const std::string& path) {
+    if (isMappingFile(path)) {
+        loadMappingAndSay(app, path);
+        return;
+    }
+    openShowFile(app, path, ". Save it to keep it.");
+}
+
+// What the controls drawn this frame left: every control that takes files (a deck slot, a shape on
+// the stage, the canvas for a photo) took its drop while it was drawn and left documents alone.
 static void takeDroppedFiles(App& app) {
     if (app.droppedFiles.empty()) return;
     const std::string path = app.droppedFiles.front();
-    if (isShowDrop(path)) {
-        app.droppedFiles.clear();
-        openShowFile(app, path, ". Save it to keep it.");
-        return;
-    }
-    if (app.easy) {
-        // A drop that no shape on the stage took goes to the selected shape.
-        app.droppedFiles.clear();
-        auto& screens = app.outputs.screens;
-        if (screens.empty()) return;
-        Screen& screen = screens[std::clamp(app.editScreen, 0, static_cast<int>(screens.size()) - 1)];
-        if (screen.slices.empty()) return;
-        const int slice = std::clamp(app.editSlice, 0, static_cast<int>(screen.slices.size()) - 1);
-        setShapeMedia(app, screen.slices[slice], path);
-        return;
-    }
-    // A deck slot under the pointer took its drop while it was drawn, earlier in this frame; any
-    // other control under the pointer takes no files, so the drop is let go.
-    const bool overControl = ImGui::IsAnyItemHovered();
     app.droppedFiles.clear();
-    if (!overControl) loadIntoSelected(app, path);
+    if (isDocumentDrop(path)) {
+        openDroppedDocument(app, path);
+        return;
+    }
+    if (!app.easy) {
+        // Wherever it fell (the canvas, the crossfader, a Browser tile), media goes to the selected slot.
+        loadIntoSelected(app, path);
+        return;
+    }
+    // A drop that no shape on the stage took goes to the selected shape.
+    auto& screens = app.outputs.screens;
+    Screen* screen = screens.empty() ? nullptr : &screens[std::clamp(app.editScreen, 0, static_cast<int>(screens.size()) - 1)];
+    if (!screen || screen->slices.empty()) {
+        app.say("Add a shape first, then drop the file onto it");
+        return;
+    }
+    const int slice = std::clamp(app.editSlice, 0, static_cast<int>(screen->slices.size()) - 1);
+    setShapeMedia(app, screen->slices[slice], path);
 }
 
 // --- Overlays
@@ -200,11 +198,15 @@ static void statusMessage(App& app) {
 
 // --- Show flows
 
-bool isShowDrop(const std::string& path) {
-    if (path.size() <= 5) return false;
-    std::string end = path.substr(path.size() - 5);
-    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return end == ".json";
+bool isDocumentDrop(const std::string& path) {
+    auto endsWith = [&path](const char* end) {
+        const size_t n = std::char_traits<char>::length(end);
+        if (path.size() <= n || path[path.size() - n - 1] == '/') return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != end[i]) return false;
+        return true;
+    };
+    return endsWith(".json") || endsWith(".zulmap");
 }
 
 // Opens the show and says so; false with the reason in *err (nothing said).
@@ -268,7 +270,10 @@ void openShow(App& app) {
 
 void loadIntoSelected(App& app, const std::string& path) {
     Clip* clip = app.selectedClip();
-    if (!clip) return;
+    if (!clip) {
+        app.say("Add a layer to the deck first, then load the file into one of its slots");
+        return;
+    }
     if (app.engine.setMedia(*clip, path)) {
         app.engine.trigger(app.selLayer, app.selClip);
         app.say("Loaded " + clip->name);

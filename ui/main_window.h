@@ -30,14 +30,19 @@ void loadMappingAndSay(App& app, const std::string& path);
 // show; anything else opens as a show (a Mervok Mapper show is imported). A file that cannot be
 // opened leaves the show as it was and says "<file name>: <why>".
 void openGivenFile(App& app, const std::string& path);
-// Loads a video or picture into the selected slot and plays it; nothing without a selected slot.
+// Loads a video or picture into the selected slot and plays it; without a selected slot (a deck
+// with no layers) it says so.
 void loadIntoSelected(App& app, const std::string& path);
 // The Browser's search test: true when the search text is empty or occurs in `name`, ignoring case.
 bool matches(const std::string& name);
 // The Browser's search text (63 characters at most).
 std::string& browserFilter();
-// A dropped path that opens as a show: longer than 5 characters and ending in ".json" in any case.
-bool isShowDrop(const std::string& path);
+// The one test of a dropped file that every place a file can land asks: a document (a show, a
+// Mervok Mapper show or a mapping) is a name ending in ".json" or ".zulmap", in any case, with
+// something before the ending. A document dropped anywhere opens as a show or loads as the
+// mapping, as a drop on the window does; the controls that take media (a deck slot, a shape, the
+// canvas) leave it alone.
+bool isDocumentDrop(const std::string& path);
 
 }  // namespace ui
 }  // namespace zul

@@ -409,12 +409,12 @@ int shapeUnder(const App& app, const Screen& screen, float x, float y) {
 }
 
 // Files dropped on the canvas. In Easy mode a shape under the pointer takes a media file; a
-// picture dropped anywhere else becomes the screen's photo. Show files, and anything else, are left
-// to the main window.
+// picture dropped anywhere else becomes the screen's photo. Documents (shows, mappings), and
+// anything else, are left to the main window.
 void canvasDrops(App& app, Screen& screen, bool hovered) {
     if (!hovered || app.droppedFiles.empty()) return;
     const std::string path = app.droppedFiles.front();
-    if (isShowDrop(path)) return;
+    if (isDocumentDrop(path)) return;
     if (app.easy) {
         const ImVec2 m = ImGui::GetMousePos();
         const auto& r = app.canvasRect;

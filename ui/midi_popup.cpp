@@ -111,6 +111,9 @@ void midiPopup(App& app) {
                    app.midiLearn, kLearnFill)) {
         app.midiLearn = !app.midiLearn;
         app.learnTarget.clear();
+        // Learn picks its control with the next click: the popup goes, or that click would only
+        // close it.
+        if (app.midiLearn) ImGui::CloseCurrentPopup();
     }
     spot(app, "midi:learn");
     note("Learn outlines everything you can link. Click a clip, column, shape, button or slider, then press a key or "

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "root/app.h"
+#include "engine/effects.h"
 #include "files/builtin_shows.h"
 #include "files/show_limits.h"
 
@@ -57,6 +58,12 @@ static size_t effectsInShow(const Composition& comp) {
 bool roomForEffect(App& app, const std::vector<FxSlot>& chain) {
     return room(app, chain.size(), 1, kMaxEffectsPerChain, "An effect chain", "effects") &&
            room(app, effectsInShow(app.engine.comp), 1, kMaxEffects, "A show", "effects");
+}
+
+bool addEffect(App& app, std::vector<FxSlot>& chain, int index) {
+    if (index < 0 || index >= static_cast<int>(fxLibrary().size()) || !roomForEffect(app, chain)) return false;
+    chain.push_back(app.engine.newFx(index));
+    return true;
 }
 
 }  // namespace zul::ui

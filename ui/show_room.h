@@ -28,6 +28,10 @@ bool roomForShapedSlice(App& app, const Screen& screen, bool mask);
 // Room for one more effect in `chain`: "An effect chain can have up to 64 effects", and in the
 // whole show: "A show can have up to 16384 effects".
 bool roomForEffect(App& app, const std::vector<FxSlot>& chain);
+// The one way an effect of the library (by index) joins the end of a chain, whatever asked for it
+// (the Browser's double-click, a drop, the Add effect menu): only when roomForEffect allows, whose
+// sentence is said once for each refusal. False when nothing was added, an unknown index included.
+bool addEffect(App& app, std::vector<FxSlot>& chain, int index);
 
 }  // namespace ui
 }  // namespace zul

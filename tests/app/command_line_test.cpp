@@ -22,8 +22,6 @@ TEST(CommandLine, Options) {
     EXPECT_FALSE(none.toolMode());
     EXPECT_FALSE(none.software);
     EXPECT_TRUE(none.error.empty());
-    EXPECT_EQ(none.ffmpeg, "ffmpeg");
-    EXPECT_EQ(none.encoder, "h264_nvenc");
 
     CommandLine a = parse({"stray", "--software", "--selftest", "/out", "--video", "v.mp4", "--script", "s.json"});
     EXPECT_TRUE(a.error.empty()) << a.error;
@@ -102,7 +100,7 @@ TEST(CommandLine, MissingOrEmptyValuesAreErrors) {
         {{"--shots"}, "--shots needs a value"},
         {{"--shots", "--software"}, "--shots needs a value"},
         {{"--selftest", "out", "--script", ""}, "--script needs a value"},
-        {{"--ffmpeg", ""}, "--ffmpeg needs a value"},
+        {{"--video", ""}, "--video needs a value"},
         {{"--profile", "show.zul.json", "10"}, "--profile needs 3 values"},
         {{"--profile", "show.zul.json", "--full-quality", "out.json"}, "--profile needs 3 values"},
         {{"--profile", "show.zul.json", "0", "out.json"},
@@ -161,8 +159,12 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndRefusals) {
         {{"--help"}, 0, usageText(), ""},
         {{"--version"}, 0, "Mervok Visual Engine " + std::string(ui::kVersion) + "\n", ""},
         {{"--frobnicate"}, kUsageExitStatus, "", "Unknown option --frobnicate"},
+        // No demo video is recorded by this build: the option is unknown, as is its encoder's.
+        {{"--demo-video", "out.mp4"}, kUsageExitStatus, "", "Unknown option --demo-video"},
+        {{"--selftest", "out", "--encoder", "h264"}, kUsageExitStatus, "", "Unknown option --encoder"},
         {{"one.zul.json", "two.zul.json"}, kUsageExitStatus, "", "Only one file can be opened at a time"},
     };
+    EXPECT_EQ(usageText().find("--demo-video"), std::string::npos) << usageText();
     for (const Row& r : rows) {
         const test::Finished run = test::runProgramAt(MERVOK_PROGRAM, r.args, {"DISPLAY=:9999"}, 20);
         EXPECT_EQ(run.status, r.status) << r.args[0];

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
 #include "core/paths.h"
@@ -69,6 +70,28 @@ TEST(DevConvert, ConvertReproducesAShowFileByteForByte) {
     EXPECT_EQ(test::runProgram({"--convert", bad, dir.str() + "bad-out.zul.json"}, {}, 60, &err), 1);
     EXPECT_NE(err.find("This is not a Mervok Visual Engine show"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(dir.path / "bad-out.zul.json"));
+}
+
+// A slice opacity of 0.9 (and the written form of other values a user types) is written as the
+// user set it, not as the digits of the float widened to a double; a file written before, with
+// those longer digits, converts to the short form, since both read as the same float.
+TEST(DevConvert, ConvertWritesFloatsAsTheUserSetThem) {
+    if (!haveDisplay()) GTEST_SKIP() << "no display";
+    test::TempDir dir;
+    nlohmann::json show = nlohmann::json::parse(test::fileText(test::fixturePath("render_show.zul.json")));
+    nlohmann::json& slice = show["screens"][0]["slices"][0];
+    ASSERT_TRUE(slice.is_object());
+    slice["opacity"] = 0.9;
+    slice["feather"] = 0.10000000149011612;  // 0.1f as a double, as files written before hold it
+    show["bpm"] = 128.3;
+    const std::string in = dir.write("opacity.zul.json", show.dump(1));
+    std::string err;
+    ASSERT_EQ(test::runProgram({"--convert", in, dir.str() + "out.zul.json"}, {}, 60, &err), 0) << err;
+    const std::string out = test::fileText(dir.str() + "out.zul.json");
+    EXPECT_NE(out.find("\"opacity\": 0.9,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"feather\": 0.1,"), std::string::npos) << out;
+    EXPECT_NE(out.find("\"bpm\": 128.3,"), std::string::npos) << out;
+    EXPECT_EQ(out.find("0.899999"), std::string::npos) << out;
 }
 
 TEST(DevConvert, RenderIsRepeatableAndFollowsTheClock) {

@@ -5,6 +5,8 @@
 #include <imgui.h>
 
 #include "app/selftest_input.h"
+#include "root/app.h"
+#include "tests/support/ui_harness.h"
 
 namespace zul {
 namespace {
@@ -103,6 +105,38 @@ TEST(SelftestInput, GesturesPressAndReleaseOnFramesOfTheirOwn) {
     ASSERT_EQ(drop.size(), 2u);
     EXPECT_EQ(drop[0][0].kind, InputEvent::Move);
     EXPECT_EQ(drop[1][0].paths, (std::vector<std::string>{"a.png", "b.mp4"}));
+}
+
+// Fed to the interface as the script driver feeds it: an Alt-drag and then Ctrl+Z. The drag's Alt
+// is up before the key goes down, so the interface sees Ctrl+Z, never Ctrl+Alt+Z; and it was down
+// for the whole drag.
+TEST(SelftestInput, ADragsModifiersAreUpBeforeTheNextKey) {
+    test::UiHarness ui;
+    App app;
+    InputFrames frames = dragFrames(100, 100, 300, 200, 6, ImGuiMod_Alt);
+    const InputFrames undo = keyFrames(ImGuiMod_Ctrl, ImGuiKey_Z);
+    frames.insert(frames.end(), undo.begin(), undo.end());
+    int undos = 0, withAlt = 0, altWhileDragging = 0, dragFramesSeen = 0;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        feedInput(app, frames[f]);
+        ui.frame([&] {
+            const ImGuiIO& io = ImGui::GetIO();
+            if (ImGui::IsKeyPressed(ImGuiKey_Z, false)) {
+                ++undos;
+                withAlt += io.KeyAlt || ImGui::IsKeyDown(ImGuiKey_LeftAlt);
+                EXPECT_TRUE(io.KeyCtrl);
+                EXPECT_TRUE(ImGui::IsKeyChordPressed(ImGuiMod_Ctrl | ImGuiKey_Z));
+            }
+            if (ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+                ++dragFramesSeen;
+                altWhileDragging += io.KeyAlt;
+            }
+        });
+    }
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(withAlt, 0) << "Ctrl+Z arrived as Ctrl+Alt+Z";
+    EXPECT_GT(dragFramesSeen, 6);
+    EXPECT_EQ(altWhileDragging, dragFramesSeen);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The writer gives exactly the JSON library's dump() for the same document, in both forms.
+// The writer gives exactly the JSON library's dump() for the same document, in both forms, and
+// writes a float with the fewest digits that read back to it.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -61,6 +62,39 @@ TEST(JsonWriter, MatchesTheLibrarysDumpInBothForms) {
     JsonWriter single(true);
     single.numbers(nullptr, 0);
     EXPECT_EQ(single.str(), "[]");
+}
+
+// A float is written as the shortest decimal that reads back to it, in the library's layout; the
+// reader takes a double and narrows it, so that is what each row checks.
+TEST(JsonWriter, FloatsTakeTheirShortestForm) {
+    const struct {
+        float value;
+        const char* text;
+    } rows[] = {
+        {0.9f, "0.9"},          {0.35f, "0.35"},     {0.55f, "0.55"},        {2.2f, "2.2"},
+        {120.0f, "120.0"},      {0.0f, "0.0"},       {-0.0f, "-0.0"},        {-2.5f, "-2.5"},
+        {1e-7f, "1e-07"},       {1e20f, "1e+20"},    {FLT_MAX, "3.4028235e+38"},
+        {FLT_MIN, "1.1754944e-38"}, {FLT_TRUE_MIN, "1e-45"}, {16777217.0f, "16777216.0"},
+        {0.1f + 0.2f, "0.3"},   {1.0f / 3, "0.33333334"},
+    };
+    for (const auto& r : rows) {
+        JsonWriter w(false);
+        w.number(r.value);
+        EXPECT_EQ(w.str(), r.text) << r.value;
+        EXPECT_EQ(static_cast<float>(json::parse(w.str()).get<double>()), r.value) << r.text;
+    }
+    // Every float of a wide sweep reads back to itself.
+    int wrong = 0;
+    for (float f = 1e-6f; f < 1e7f; f *= 1.0009765625f) {
+        JsonWriter w(false);
+        w.number(f);
+        wrong += static_cast<float>(json::parse(w.str()).get<double>()) != f;
+    }
+    EXPECT_EQ(wrong, 0);
+    JsonWriter list(false);
+    const float values[] = {0.9f, NAN, 1};
+    list.numbers(values, 3);
+    EXPECT_EQ(list.str(), "[0.9,null,1.0]");
 }
 
 // Each object keeps its own order; a key not above the previous one of its object is reported.

@@ -95,7 +95,7 @@ TEST_F(ShowFile, NewShowWritesTheDocumentedForm) {
     EXPECT_EQ(doc["artnet"].size(), 8u);
 }
 
-TEST_F(ShowFile, FloatsAreWrittenAsTheirWidenedDoubles) {
+TEST_F(ShowFile, FloatsAreWrittenInTheirShortestForm) {
     App app;
     newShow(app);
     Clip& clip = app.engine.comp.layers[0].clips[0];
@@ -103,7 +103,7 @@ TEST_F(ShowFile, FloatsAreWrittenAsTheirWidenedDoubles) {
     const json doc = json::parse(showText(app.show));
     const json& written = doc["layers"][0]["clips"][0];
     EXPECT_EQ(written.size(), 10u);
-    EXPECT_NE(showText(app.show).find("\"v\": 0.3499999940395355"), std::string::npos);
+    EXPECT_NE(showText(app.show).find("\"v\": 0.35\n"), std::string::npos);
     EXPECT_EQ(written["generator"], "Plasma");
 }
 

@@ -112,7 +112,7 @@ TEST_F(History, ASnapshotThatDoesNotParseChangesNothingButStillMovesTheStacks) {
 TEST_F(History, SnapshotIsCompactSortedAndUtf8) {
     slice().name = "Bühne";
     const std::string snap = mappingSnapshot(show);
-    EXPECT_EQ(snap.rfind(R"([{"blend":[0.0,0.0,0.0,0.0],"gamma":2.200000047683716,"slices":[{"cols":2,)", 0), 0u)
+    EXPECT_EQ(snap.rfind(R"([{"blend":[0.0,0.0,0.0,0.0],"gamma":2.2,"slices":[{"cols":2,)", 0), 0u)
         << snap;
     EXPECT_NE(snap.find("\"name\":\"Bühne\""), std::string::npos);
     EXPECT_EQ(snap.find(' '), std::string::npos);

@@ -1,8 +1,9 @@
 // The camera: packed 32-bit frames to RGBA (strides, bottom-up pictures, short frames), the
 // capture thread with its serials and close against the media library's test source standing in
-// for a webcam, and the listing of this machine, which has no camera.
+// for a webcam, and the form of this machine's listing, whatever cameras it has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -117,12 +118,41 @@ TEST(Camera, CloseDoesNotWaitForAStalledRead) {
     EXPECT_FALSE(cam.isOpen());
 }
 
-TEST(Camera, ThisMachineHasNoCamera) {
-    EXPECT_TRUE(Camera::list().empty());
+TEST(Camera, DeviceNamesAreOneTidyLine) {
+    const struct {
+        const char* description;
+        int index;
+        const char* name;
+    } rows[] = {
+        {"Integrated Camera: Integrated C", 0, "Integrated Camera: Integrated C"},
+        {"  USB\tCam\n(2)  ", 1, "USB Cam (2)"},
+        {"Büro-Kamera", 0, "Büro-Kamera"},
+        {"", 2, "Camera 3"},
+        {" \r\n\x7f", 0, "Camera 1"},
+        {nullptr, 0, "Camera 1"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(cameraName(r.description, r.index), r.name) << r.index;
+}
+
+// Whatever this machine has: each listed camera has a name to show on one line, the listing reads
+// the same twice, and opening a camera says "No camera found" exactly when the listing is empty.
+TEST(Camera, TheListingNamesEachCameraOnOneLine) {
+    const std::vector<std::string> names = Camera::list();
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        EXPECT_EQ(cameraName(name.c_str(), static_cast<int>(i)), name) << "not in its listed form: " << name;
+        EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 0 && c < ' '; })) << name;
+    }
+    EXPECT_EQ(Camera::list(), names);
     Camera cam;
-    cam.open(5);
-    for (int i = 0; i < 500 && cam.isOpen(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(cam.error(), "No camera found");
+    cam.open(static_cast<int>(names.size()) + 5);  // past the end: the first camera, if any
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    uint64_t serial = 0;
+    for (int i = 0; i < 500 && cam.isOpen() && cam.error().empty() && !cam.latest(px, &w, &h, &serial); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(cam.error() == "No camera found", names.empty()) << cam.error();
+    cam.close();
 }
 
 }  // namespace

@@ -142,6 +142,24 @@ TEST_F(DeckUi, DroppedFilesGoToTheSlotUnderThePointer) {
     EXPECT_EQ(app.message, "first: " + clip.error);
 }
 
+// A show or a mapping dropped on a playing slot is the window's to open: the slot leaves the drop
+// where it is and keeps its clip, playing.
+TEST_F(DeckUi, DocumentsDroppedOnASlotAreLeftToTheWindow) {
+    e.trigger(0, 1);
+    const auto p = at("cell:0/1");
+    for (const char* name : {"/shows/next.zul.json", "/shows/Hall.JSON", "/stage/venue.zulmap"}) {
+        app.droppedFiles = {name};
+        ui.mouseTo(p[0], p[1]);
+        frame();
+        EXPECT_EQ(app.droppedFiles, std::vector<std::string>{name});
+        const Clip& clip = layer(0).clips[1];
+        EXPECT_EQ(clip.kind, KindGenerator) << name;
+        EXPECT_EQ(clip.generator, 7) << name;
+        EXPECT_TRUE(clip.error.empty()) << name;
+        EXPECT_EQ(layer(0).active, 1) << name;
+    }
+}
+
 TEST_F(DeckUi, LayerMenuMovesWithinTheList) {
     click("layer:1", 1);  // B, the top row: "Move up" is disabled
     click("menu:Move up");

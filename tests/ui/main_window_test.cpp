@@ -1,4 +1,4 @@
-// The main window's rules that need no window: the Browser's search, which drops open as shows,
+// The main window's rules that need no window: the Browser's search, which drops are documents,
 // and the tempo actions of the toolbar and the T key.
 #include <gtest/gtest.h>
 
@@ -24,13 +24,16 @@ TEST(MainWindow, SearchMatchesAnywhereIgnoringCase) {
     filter.clear();
 }
 
-TEST(MainWindow, WhichDropsOpenAsShows) {
+TEST(MainWindow, WhichDropsAreDocuments) {
     const struct {
         const char* path;
-        bool show;
-    } rows[] = {{"/a/b/show.zul.json", true}, {"SHOW.JSON", true}, {"a.json", true},
-                {".json", false},             {"x.mp4", false},    {"/v/clip.JSON.mp4", false}};
-    for (const auto& r : rows) EXPECT_EQ(ui::isShowDrop(r.path), r.show) << r.path;
+        bool document;
+    } rows[] = {{"/a/b/show.zul.json", true}, {"SHOW.JSON", true},  {"a.json", true},
+                {"/stage/venue.zulmap", true}, {"Venue.ZulMap", true}, {"hall.json", true},
+                {".json", false},              {"/a/.json", false}, {"/a/.zulmap", false},
+                {"x.mp4", false},              {"/v/clip.JSON.mp4", false}, {"venue.zulmap.png", false},
+                {"json", false},               {"", false}};
+    for (const auto& r : rows) EXPECT_EQ(ui::isDocumentDrop(r.path), r.document) << r.path;
 }
 
 TEST(MainWindow, ResyncMovesToTheNearestBarStart) {

@@ -1,5 +1,6 @@
-// Learning a MIDI link through the editor as a user does it: the MIDI pop-up's Learn, a click on
-// the crossfader, a controller moved, then played after learn ends.
+// Learning a MIDI link through the editor as a user does it: the MIDI pop-up's Learn, which closes
+// the pop-up, so the very next click (on the crossfader) picks the control; a controller moved,
+// then played after learn ends.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -75,7 +75,9 @@ TEST_F(ShowRoom, EachAddStopsAtItsLimitWithItsSentence) {
     EXPECT_TRUE(ui::roomForShapedSlice(app, screen(), true));
 }
 
-// Shapes added until the editor says no: the saved show opens again.
+// Everything the editor adds, added the way the editor adds it until it says no: shapes (each a
+// slice with a layer), screens, and effects on every kind of chain through addEffect, which the
+// Browser's double-click, drops and the Add effect menu all use. The saved show opens again.
 TEST_F(ShowRoom, AShowFilledByTheEditorOpensAgain) {
     test::TempDir dir;
     const ShapePreset& circle = *findShape("Circle");
@@ -84,13 +86,41 @@ TEST_F(ShowRoom, AShowFilledByTheEditorOpensAgain) {
     EXPECT_EQ(app.engine.comp.layers.size(), static_cast<size_t>(kMaxLayers));
     EXPECT_GT(added, 200);
     EXPECT_EQ(said.back(), "A show can have up to 256 layers");
+
+    while (ui::roomForScreens(app, 1)) app.outputs.addScreen();
+    EXPECT_EQ(app.outputs.screens.size(), static_cast<size_t>(kMaxScreens));
+    EXPECT_EQ(said.back(), "A show can have up to 64 screens");
+
+    Composition& comp = app.engine.comp;
+    Clip& clip = comp.layers.at(0).clips.at(0);
+    app.engine.setGenerator(clip, 0);
+    const int first = 0;  // the library's first effect
+    std::vector<std::vector<FxSlot>*> chains = {&comp.effects, &comp.layers.at(1).effects, &clip.effects};
+    for (std::vector<FxSlot>* chain : chains) {
+        said.clear();
+        int tries = 0;
+        while (tries < 100 && ui::addEffect(app, *chain, first)) ++tries;
+        EXPECT_EQ(chain->size(), static_cast<size_t>(kMaxEffectsPerChain));
+        EXPECT_FALSE(ui::addEffect(app, *chain, first));
+        EXPECT_EQ(said, std::vector<std::string>(2, "An effect chain can have up to 64 effects"))
+            << "one sentence for each refusal";
+    }
+    EXPECT_FALSE(ui::addEffect(app, comp.layers.at(2).effects, static_cast<int>(fxLibrary().size())))
+        << "an effect the library does not have";
+    EXPECT_TRUE(comp.layers.at(2).effects.empty());
+
     std::string err;
     const std::string path = dir.str() + "full.zul.json";
     ASSERT_TRUE(saveShow(app.show, path, &err)) << err;
     App reopened;
     ASSERT_TRUE(loadShow(reopened, path, &err)) << err;
-    EXPECT_EQ(reopened.engine.comp.layers.size(), static_cast<size_t>(kMaxLayers));
+    const Composition& again = reopened.engine.comp;
+    EXPECT_EQ(again.layers.size(), static_cast<size_t>(kMaxLayers));
+    EXPECT_EQ(reopened.outputs.screens.size(), static_cast<size_t>(kMaxScreens));
     EXPECT_EQ(reopened.outputs.screens.at(0).slices.size(), screen().slices.size());
+    EXPECT_EQ(again.effects.size(), static_cast<size_t>(kMaxEffectsPerChain));
+    EXPECT_EQ(again.layers.at(1).effects.size(), static_cast<size_t>(kMaxEffectsPerChain));
+    EXPECT_EQ(again.layers.at(0).clips.at(0).effects.size(), static_cast<size_t>(kMaxEffectsPerChain));
 }
 
 }  // namespace
