@@ -30,14 +30,14 @@ const PairOption kPairs[] = {
     {"--convert", &CommandLine::convertIn, &CommandLine::convertOut},
     {"--render", &CommandLine::renderShow, &CommandLine::renderOut},
 };
-const char* const kRenderOptions[] = {"--time", "--screen", "--size"};
+const char* const kNumberOptions[] = {"--time", "--screen", "--size", "--soak"};
 const char* const kFlags[] = {"--software", "--audio", "--help", "-h", "--version", "--full-quality", "--profile"};
 
 bool isOption(const std::string& a) {
     auto named = [&a](const char* name) { return a == name; };
     return std::any_of(std::begin(kOptions), std::end(kOptions), [&](const Option& o) { return named(o.name); }) ||
            std::any_of(std::begin(kPairs), std::end(kPairs), [&](const PairOption& o) { return named(o.name); }) ||
-           std::any_of(std::begin(kRenderOptions), std::end(kRenderOptions), named) ||
+           std::any_of(std::begin(kNumberOptions), std::end(kNumberOptions), named) ||
            std::any_of(std::begin(kFlags), std::end(kFlags), named);
 }
 
@@ -77,10 +77,13 @@ bool parseSeconds(const std::string& text, double hi, double* out) {
     return true;
 }
 
-bool parseRenderOption(CommandLine& cl, const std::string& name, const std::string& value) {
+bool parseNumberOption(CommandLine& cl, const std::string& name, const std::string& value) {
     if (name == "--time") {
         if (parseSeconds(value, 3600, &cl.renderSeconds)) return true;
         cl.error = "--time needs a number of seconds from 0 to 3600, such as 2.5";
+    } else if (name == "--soak") {
+        if (parseSeconds(value, 24 * 3600, &cl.soakSeconds) && cl.soakSeconds > 0) return true;
+        cl.error = "--soak needs a number of seconds above 0 and up to 86400, such as 300";
     } else if (name == "--screen") {
         if (parseWhole(value, 1 << 20, 0, &cl.renderScreen)) return true;
         cl.error = "--screen needs the number of an output screen, counted from 0";
@@ -144,8 +147,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             (a == "--version" ? cl.version : cl.help) = true;
             continue;
         }
-        if (std::find(std::begin(kRenderOptions), std::end(kRenderOptions), a) != std::end(kRenderOptions)) {
-            if (values(i, 1) && parseRenderOption(cl, a, args[i + 1])) ++i;
+        if (std::find(std::begin(kNumberOptions), std::end(kNumberOptions), a) != std::end(kNumberOptions)) {
+            if (values(i, 1) && parseNumberOption(cl, a, args[i + 1])) ++i;
             continue;
         }
         for (const PairOption& o : kPairs) {
@@ -163,6 +166,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (cl.error.empty() && cl.soakSeconds > 0 && (cl.script.empty() || cl.selftest.empty()))
+        cl.error = "--soak plays a script: it needs --selftest DIR --script FILE";
     // Only the editor and a script run open a file; the other developer modes have their inputs.
     if (cl.error.empty() && files > 0 && cl.toolMode() && cl.script.empty())
         cl.error = cl.file + ": a file is opened by the editor, or by --selftest DIR --script FILE";
@@ -185,6 +190,8 @@ std::string usageText() {
            "  --selftest DIR [--script FILE] [--audio]   run the self-test, or a script of steps, into DIR\n"
            "  --userdata DIR                             with --script: keep the settings and the window\n"
            "                                             layout in DIR, as a user's run keeps them\n"
+           "  --soak SECONDS                             with --script: play it over and over for that long\n"
+           "                                             and record memory, objects and frame times into DIR\n"
            "  --shots DIR                                save screenshots into DIR\n"
            "  --import-mapper IN OUT                     convert a Mervok Mapper show into a show file\n"
            "  --convert IN OUT                           read a show file and write it again\n"

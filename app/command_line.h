@@ -20,6 +20,9 @@ struct CommandLine {
     // With script: the data folder whose settings and window layout the run reads and writes, as a
     // user's run does with the data folder (a journey that restarts the editor); empty: neither.
     std::string userdata;
+    // With script: play it round after round for this many seconds of the wall clock (a soak run),
+    // recording memory, OpenGL objects, files, threads and frame times; 0: once, on a steady clock.
+    double soakSeconds = 0;
     std::string shots;      // folder
     std::string importIn, importOut;  // mapper show -> show file
     std::string video, photo, mapper, review;  // inputs for the developer modes

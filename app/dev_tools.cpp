@@ -170,7 +170,7 @@ int runTool(App& app, const CommandLine& cl) {
     if (!cl.renderShow.empty()) return renderShowTool(app, cl);
     if (!cl.profileShow.empty()) return profileTool(app, cl);
     if (!cl.shots.empty()) return shots(app, cl.shots);
-    if (!cl.script.empty()) return runScript(app, cl.selftest, cl.script, cl.file);
+    if (!cl.script.empty()) return runScript(app, cl.selftest, cl.script, cl.file, cl.soakSeconds, !cl.userdata.empty());
     return selfTest(app, cl.selftest, cl.audio);
 }
 

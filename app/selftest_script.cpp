@@ -15,6 +15,7 @@
 
 #include "app/main_frame.h"
 #include "app/selftest_input.h"
+#include "app/soak_record.h"
 #include "root/app.h"
 #include "root/show_actions.h"
 #include "core/dialogs.h"
@@ -45,12 +46,33 @@ struct ScriptRun {
     bool mouseKnown = false;
     float mouseX = 0, mouseY = 0;
     std::string frameError;  // what went wrong during the current step's frames
+    SoakRecord* soak = nullptr;  // a soak run: frames at the wall clock's pace, timed and recorded
+    double frameEnd = 0;         // wall-clock seconds at the end of the previous frame
+    int loadingFrames = 0;       // frames left that still belong to opening a show
 };
+
+// Frames that open a show (it says "Opened ...") and the first two drawn after it are the show
+// loading; a soak run holds them to no frame-time limit.
+static constexpr int kLoadingFramesAfterOpen = 2;
+
+static void noteFrame(ScriptRun& run, size_t saidBefore) {
+    if (!run.soak) return;
+    for (size_t i = saidBefore; i < run.said.size(); ++i)
+        if (run.said[i].rfind("Opened ", 0) == 0) run.loadingFrames = kLoadingFramesAfterOpen + 1;
+    const double now = glfwGetTime();
+    run.soak->oscReceived = run.app->osc.received;
+    run.soak->artNetReceived = run.app->artNet.received;
+    noteSoakFrame(*run.soak, now, now - run.frameEnd, run.loadingFrames > 0);
+    run.loadingFrames = std::max(run.loadingFrames - 1, 0);
+    soakSample(*run.soak, now, false);
+    run.frameEnd = glfwGetTime();
+}
 
 // --- Frames
 
 static void runFrames(ScriptRun& run, const InputFrames& frames) {
     for (const std::vector<InputEvent>& events : frames) {
+        const size_t saidBefore = run.said.size();
         beginFrame(*run.app, run.loop);
         // The pointer is restated every frame, so nothing else can move it: the back end reads the
         // system cursor only for a focused window, and the hidden window never is one.
@@ -66,6 +88,7 @@ static void runFrames(ScriptRun& run, const InputFrames& frames) {
         run.app->spots.clear();
         endFrame(*run.app, run.loop);
         if (takeUnexpectedDialogs() > 0 && run.frameError.empty()) run.frameError = "unexpected dialog";
+        noteFrame(run, saidBefore);
     }
 }
 
@@ -318,7 +341,8 @@ static bool midiStep(ScriptRun& run, const json& step, std::string* err) {
     return true;
 }
 
-// {"wait": s}: s seconds of steady frames; {"wait": s, "clock": "wall"}: s seconds of the wall clock.
+// {"wait": s}: s seconds of steady frames; {"wait": s, "clock": "wall"}: s seconds of the wall clock,
+// as is every wait of a soak run.
 static bool waitStep(ScriptRun& run, const json& step, std::string* err) {
     std::string clock;
     if (!step["wait"].is_number() || step["wait"].get<double>() < 0) {
@@ -326,13 +350,13 @@ static bool waitStep(ScriptRun& run, const json& step, std::string* err) {
         return false;
     }
     if (!optionalText(step, "clock", &clock, err)) return false;
-    if (clock == "wall") {
-        wallClockFrames(run, step["wait"].get<double>(), [] { return false; });
-        return true;
-    }
-    if (!clock.empty()) {
+    if (!clock.empty() && clock != "wall") {
         *err = "\"clock\" must be \"wall\"";
         return false;
+    }
+    if (clock == "wall" || run.soak) {
+        wallClockFrames(run, step["wait"].get<double>(), [] { return false; });
+        return true;
     }
     idleFrames(run, static_cast<int>(std::lround(step["wait"].get<double>() / kFrameSeconds)));
     return true;
@@ -450,7 +474,31 @@ static bool runStep(ScriptRun& run, const json& step, std::string* err) {
 
 // --- Run and report
 
-int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file) {
+// Plays the script's steps once, or for a soak round after round until its time is up (looked at
+// between steps). Every step of the first round is reported, later rounds only their failures.
+static bool playSteps(ScriptRun& run, const json& script, double soakSeconds, json* steps) {
+    bool passed = true;
+    const double start = glfwGetTime();
+    for (int round = 1;; ++round) {
+        if (run.soak) run.soak->round = round;
+        for (const json& step : script) {
+            if (run.soak && glfwGetTime() - start >= soakSeconds) return passed;
+            if (run.soak) run.soak->step = step.dump();
+            std::string err;
+            const bool ok = runStep(run, step, &err);
+            if (!ok) std::fprintf(stderr, "selftest: step %s failed: %s\n", step.dump().c_str(), err.c_str());
+            json entry = {{"step", step}, {"ok", ok}, {"error", err}};
+            if (run.soak) entry["round"] = round;
+            if (round == 1 || !ok) steps->push_back(entry);
+            passed = passed && ok;
+            if (run.soak && glfwWindowShouldClose(run.app->window)) return false;
+        }
+        if (!run.soak || script.empty()) return passed;
+    }
+}
+
+int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file,
+              double soakSeconds, bool autosave) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
@@ -465,25 +513,42 @@ int runScript(App& app, const std::string& dir, const std::string& scriptPath, c
     ScriptRun run;
     run.app = &app;
     run.dir = dir;
-    run.loop.step = kFrameSeconds;
-    run.loop.autosave = false;
+    SoakRecord soak;
+    if (soakSeconds > 0) {
+        // The show plays in real time, as in front of an audience, and autosaves when the run has
+        // a data folder of its own to save into.
+        run.soak = &soak;
+        run.loop.step = 0;
+        run.loop.autosave = autosave;
+    } else {
+        run.loop.step = kFrameSeconds;
+        run.loop.autosave = false;
+    }
     run.loop.uiTarget = &run.ui;
     app.sayLog = &run.said;
     // Every script starts from the same new show, whatever the autosave held: cheap to draw on a
     // software driver. A script that wants the welcome demo picks it from the Show menu.
     newShow(app);
+    if (run.soak) {
+        // As the editor does behind its splash: every program built and drawn once, so that the
+        // show's first minutes are not spent compiling shaders on the software driver.
+        while (app.engine.warmUp(1.0) < 1) {
+        }
+        std::string err;
+        if (passed && !startSoakRecord(soak, dir, glfwGetTime(), &err)) {
+            std::fprintf(stderr, "selftest: %s\n", err.c_str());
+            passed = false;
+        }
+        run.frameEnd = run.loop.last = run.loop.lastAutosave = glfwGetTime();
+        run.loadingFrames = kLoadingFramesAfterOpen + 1;  // the show is opened before the first frame
+    }
     if (!file.empty()) ui::openGivenFile(app, file);
     json steps = json::array();
     if (passed) {
         idleFrames(run, kSettleFrames);
-        for (const json& step : script) {
-            std::string err;
-            const bool ok = runStep(run, step, &err);
-            if (!ok) std::fprintf(stderr, "selftest: step %s failed: %s\n", step.dump().c_str(), err.c_str());
-            steps.push_back({{"step", step}, {"ok", ok}, {"error", err}});
-            passed = passed && ok;
-        }
+        passed = playSteps(run, script, soakSeconds, &steps);
     }
+    endSoakRecord(soak, glfwGetTime());
     app.sayLog = nullptr;
     run.ui.release();
 

@@ -25,6 +25,10 @@ struct App;
 // [x, y], or {"spot": name, "dx": .., "dy": ..}.
 // Exit status: 0 when every step passed, 1 otherwise (also when the script cannot be read).
 // `file` (when given) opens after the new show, as the editor opens the file it was started with.
-int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file = "");
+// A soak (soakSeconds > 0) plays the steps round after round for that long on the wall clock (every
+// wait too), writes DIR/soak-samples.jsonl (app/soak_record.h) and autosaves once a minute when
+// `autosave`; the report lists the first round's steps and any later step that failed.
+int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file = "",
+              double soakSeconds = 0, bool autosave = false);
 
 }  // namespace zul

@@ -88,6 +88,25 @@ TEST(CommandLine, RenderValuesAreWholeCleanNumbers) {
     for (const auto& [args, message] : bad) EXPECT_EQ(parse(args).error, message) << args[0] << " '" << args[1] << "'";
 }
 
+// A soak plays a script: its seconds are read like --time's, and it means nothing without a script.
+TEST(CommandLine, SoakNeedsSecondsAndAScript) {
+    const CommandLine cl = parse({"--selftest", "out", "--script", "s.json", "--soak", "120.5", "show.zul.json"});
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_DOUBLE_EQ(cl.soakSeconds, 120.5);
+    EXPECT_EQ(cl.file, "show.zul.json");
+    EXPECT_DOUBLE_EQ(parse({"--selftest", "out", "--script", "s.json"}).soakSeconds, 0);
+    const char* seconds = "--soak needs a number of seconds above 0 and up to 86400, such as 300";
+    const char* script = "--soak plays a script: it needs --selftest DIR --script FILE";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--selftest", "out", "--script", "s.json", "--soak", "0"}, seconds},
+        {{"--selftest", "out", "--script", "s.json", "--soak", "86401"}, seconds},
+        {{"--selftest", "out", "--script", "s.json", "--soak", "-5"}, seconds},
+        {{"--selftest", "out", "--soak", "60"}, script},
+        {{"--soak", "60"}, script},
+    };
+    for (const auto& [args, message] : bad) EXPECT_EQ(parse(args).error, message) << args.back();
+}
+
 TEST(CommandLine, MissingOrEmptyValuesAreErrors) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--convert", "in.zul.json"}, "--convert needs 2 values"},

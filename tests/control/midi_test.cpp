@@ -184,7 +184,17 @@ std::vector<MidiMsg> waitFor(Midi& midi, size_t count) {
 
 void send(RtMidiOut& out, std::vector<unsigned char> bytes) { out.sendMessage(&bytes); }
 
+// The JACK client library is not built for ThreadSanitizer, and its process thread crashes under
+// it (a write fault inside the library as the port opens), so a ThreadSanitizer build skips.
+#ifdef MERVOK_SANITIZER_THREAD
+constexpr bool kJackUnderThreadSanitizer = true;
+#else
+constexpr bool kJackUnderThreadSanitizer = false;
+#endif
+
 #define START_JACK_OR_SKIP(server)                                                                 \
+    if (kJackUnderThreadSanitizer)                                                                 \
+        GTEST_SKIP() << "the JACK client library crashes under ThreadSanitizer";                  \
     if (alsaSequencer()) GTEST_SKIP() << "this machine has an ALSA sequencer, which is used first"; \
     JackServer server;                                                                             \
     {                                                                                              \

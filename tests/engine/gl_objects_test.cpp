@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include "engine/gl.h"
+#include "engine/gl_count.h"
 #include "engine/gl_objects.h"
 #include "tests/support/gl_context.h"
 
@@ -170,6 +171,39 @@ TEST(GlTexture, LastSharedReferenceDeletesTheTexture) {
     EXPECT_TRUE(isTexture(name));
     b.reset();
     EXPECT_FALSE(isTexture(name));
+}
+
+// The live counts follow every kind through the program's own helpers: a failed build leaves no
+// program behind, a resized target replaces its objects, the last shared reference deletes.
+TEST(GlCount, CreationsMinusDeletionsPerKind) {
+    ZUL_REQUIRE_GL();
+    const GlObjectCounts before = liveGlObjects();
+    auto grew = [&before] {
+        const GlObjectCounts now = liveGlObjects();
+        return std::vector<long>{now.textures - before.textures, now.framebuffers - before.framebuffers,
+                                 now.buffers - before.buffers, now.vertexArrays - before.vertexArrays,
+                                 now.programs - before.programs};
+    };
+    Program p;
+    std::string log;
+    ASSERT_TRUE(buildProgram(p, kQuadVertexShader, kSolid, &log)) << log;
+    EXPECT_FALSE(buildProgram(p, kQuadVertexShader, "#version 330 core\nvoid main() { nonsense; }\n", &log));
+    ASSERT_TRUE(buildProgram(p, kQuadVertexShader, kSolid, &log)) << log;  // replaces the first
+    Target t;
+    t.ensure(4, 4);
+    t.ensure(8, 8);
+    SharedTexture shared = shareTexture(makeTexture(2, 2, nullptr, false), 2, 2);
+    GLname buffers[2] = {};
+    glGenBuffers(2, buffers);
+    EXPECT_EQ(grew(), (std::vector<long>{2, 1, 2, 0, 1}));
+
+    glDeleteBuffers(2, buffers);
+    GLname none = 0;
+    glDeleteTextures(1, &none);  // deletes nothing
+    shared.reset();
+    t.release();
+    p.release();
+    EXPECT_EQ(grew(), (std::vector<long>{0, 0, 0, 0, 0}));
 }
 
 }  // namespace
