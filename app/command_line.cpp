@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 
 #include "ui/windows.h"
@@ -19,6 +20,7 @@ const Option kOptions[] = {
     {"--shots", &CommandLine::shots},       {"--video", &CommandLine::video},
     {"--photo", &CommandLine::photo},       {"--mapper", &CommandLine::mapper},
     {"--review", &CommandLine::review},     {"--userdata", &CommandLine::userdata},
+    {"--demo-video", &CommandLine::demoVideo},
 };
 struct PairOption {
     const char* name;
@@ -30,7 +32,7 @@ const PairOption kPairs[] = {
     {"--convert", &CommandLine::convertIn, &CommandLine::convertOut},
     {"--render", &CommandLine::renderShow, &CommandLine::renderOut},
 };
-const char* const kNumberOptions[] = {"--time", "--screen", "--size", "--soak"};
+const char* const kNumberOptions[] = {"--time", "--screen", "--size", "--soak", "--duration", "--fps"};
 const char* const kFlags[] = {"--software", "--audio", "--help", "-h", "--version", "--full-quality", "--profile"};
 
 bool isOption(const std::string& a) {
@@ -79,8 +81,15 @@ bool parseSeconds(const std::string& text, double hi, double* out) {
 
 bool parseNumberOption(CommandLine& cl, const std::string& name, const std::string& value) {
     if (name == "--time") {
+        cl.renderTimeGiven = true;
         if (parseSeconds(value, 3600, &cl.renderSeconds)) return true;
         cl.error = "--time needs a number of seconds from 0 to 3600, such as 2.5";
+    } else if (name == "--duration") {
+        if (parseSeconds(value, 3600, &cl.renderDuration) && cl.renderDuration > 0) return true;
+        cl.error = "--duration needs a number of seconds above 0 and up to 3600, such as 3";
+    } else if (name == "--fps") {
+        if (parseWhole(value, 120, 1, &cl.renderFps)) return true;
+        cl.error = "--fps needs a whole number of pictures a second from 1 to 120, such as 30";
     } else if (name == "--soak") {
         if (parseSeconds(value, 24 * 3600, &cl.soakSeconds) && cl.soakSeconds > 0) return true;
         cl.error = "--soak needs a number of seconds above 0 and up to 86400, such as 300";
@@ -166,12 +175,32 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (cl.error.empty() && cl.renderShow.empty() && cl.demoVideo.empty() &&
+        (cl.renderDuration > 0 || std::find(args.begin(), args.end(), "--fps") != args.end()))
+        cl.error = "--duration and --fps are for --render to a video, and --duration for --demo-video";
+    if (cl.error.empty() && !cl.renderShow.empty()) {
+        const bool given = cl.renderDuration > 0 || std::find(args.begin(), args.end(), "--fps") != args.end();
+        if (renderIsVideo(cl) && cl.renderDuration <= 0)
+            cl.error = "--render to a video needs --duration SECONDS";
+        else if (renderIsVideo(cl) && (cl.renderTimeGiven || cl.audio))
+            cl.error = std::string(cl.audio ? "--audio" : "--time") + " is for a picture; a video starts at 0 and lasts --duration";
+        else if (!renderIsVideo(cl) && given)
+            cl.error = "--duration and --fps are for a video (.mp4 or .mkv)";
+    }
     if (cl.error.empty() && cl.soakSeconds > 0 && (cl.script.empty() || cl.selftest.empty()))
         cl.error = "--soak plays a script: it needs --selftest DIR --script FILE";
     // Only the editor and a script run open a file; the other developer modes have their inputs.
     if (cl.error.empty() && files > 0 && cl.toolMode() && cl.script.empty())
         cl.error = cl.file + ": a file is opened by the editor, or by --selftest DIR --script FILE";
     return cl;
+}
+
+bool renderIsVideo(const CommandLine& cl) {
+    const std::string& out = cl.renderOut;
+    if (out.size() < 4) return false;
+    std::string ext = out.substr(out.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".mp4" || ext == ".mkv";
 }
 
 std::string versionText() { return std::string("Mervok Visual Engine ") + ui::kVersion; }
@@ -197,8 +226,15 @@ std::string usageText() {
            "  --convert IN OUT                           read a show file and write it again\n"
            "  --render SHOW OUT.png [--time SECONDS] [--screen N] [--size WxH] [--audio]\n"
            "                                             draw a show's picture at a time (default 2)\n"
+           "  --render SHOW OUT.mp4|OUT.mkv --duration SECONDS [--fps N] [--screen N] [--size WxH]\n"
+           "                                             record a show's pictures and sound from time 0\n"
+           "                                             at N pictures a second (default 30): H.264 in MP4\n"
+           "                                             or lossless FFV1 in MKV\n"
            "  --full-quality                             generators at full size; Automatic never lowers it\n"
            "  --profile SHOW SECONDS OUT.json            play a show headless and write its frame and pass times\n"
+           "  --demo-video OUT.mp4|OUT.mkv [--duration SECONDS]\n"
+           "                                             record the editor (1920 x 1080) going through a\n"
+           "                                             short tour, or only its first SECONDS\n"
            "  --video FILE, --photo FILE, --mapper FILE, --review FILE   inputs of the developer modes\n";
 }
 

@@ -24,6 +24,7 @@ struct CommandLine {
     // recording memory, OpenGL objects, files, threads and frame times; 0: once, on a steady clock.
     double soakSeconds = 0;
     std::string shots;      // folder
+    std::string demoVideo;  // output file
     std::string importIn, importOut;  // mapper show -> show file
     std::string video, photo, mapper, review;  // inputs for the developer modes
     std::string convertIn, convertOut;  // show file -> show file, through the reader and the writer
@@ -33,6 +34,11 @@ struct CommandLine {
     double renderSeconds = 2;
     int renderScreen = -1;
     int renderWidth = 0, renderHeight = 0;
+    // A video output (.mp4 or .mkv): --duration seconds (above 0, up to 3600) at --fps pictures a
+    // second (1..120), from time 0.
+    double renderDuration = 0;
+    int renderFps = 30;
+    bool renderTimeGiven = false;
     // --render and --selftest listen to the system sound, as the editor does, instead of silence.
     bool audio = false;
     // Generators always at full size and Automatic never steps: runs that compare exact pictures.
@@ -46,12 +52,15 @@ struct CommandLine {
 
     // The editor window hidden, no settings read, no splash, no software restart.
     bool toolMode() const {
-        return !selftest.empty() || !shots.empty() || !importIn.empty() ||
+        return !selftest.empty() || !shots.empty() || !demoVideo.empty() || !importIn.empty() ||
                !convertIn.empty() || !renderShow.empty() || !profileShow.empty();
     }
 };
 
 inline constexpr int kUsageExitStatus = 2;
+
+// Whether --render writes a video: an output named .mp4 or .mkv (any case).
+bool renderIsVideo(const CommandLine& cl);
 
 // Reads the arguments left to right (args[0] is the program). An argument that is not an option
 // is the file; everything after "--" is too. An option's value is the next argument; a value that is missing, empty or itself

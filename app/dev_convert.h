@@ -15,5 +15,9 @@ int convertShowTool(App& app, const CommandLine& cl);
 // composition's size, or the screen's display). With --audio the engine listens to the system
 // sound and the steps keep to the wall clock. Exit status.
 int renderShowTool(App& app, const CommandLine& cl);
+// --render to an .mp4 or .mkv: the same fixed clock from time 0 for --duration seconds, every
+// picture at --fps (default 30) handed to the encoder and waited for, with the sound its videos
+// play mixed for each picture's span of time; the same show gives the same file content.
+int recordShowTool(App& app, const CommandLine& cl);
 
 }  // namespace zul

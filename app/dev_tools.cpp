@@ -14,6 +14,7 @@
 
 #include "app/command_line.h"
 #include "app/dev_convert.h"
+#include "app/dev_demo_video.h"
 #include "app/dev_profile.h"
 #include "app/dev_shots.h"
 #include "app/frame_work.h"
@@ -169,6 +170,7 @@ int runTool(App& app, const CommandLine& cl) {
     if (!cl.convertIn.empty()) return convertShowTool(app, cl);
     if (!cl.renderShow.empty()) return renderShowTool(app, cl);
     if (!cl.profileShow.empty()) return profileTool(app, cl);
+    if (!cl.demoVideo.empty()) return demoVideoTool(app, cl);
     if (!cl.shots.empty()) return shots(app, cl.shots);
     if (!cl.script.empty()) return runScript(app, cl.selftest, cl.script, cl.file, cl.soakSeconds, !cl.userdata.empty());
     return selfTest(app, cl.selftest, cl.audio);

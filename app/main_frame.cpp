@@ -15,6 +15,7 @@
 #include "core/disk_full.h"
 #include "root/app.h"
 #include "root/artnet_console.h"
+#include "root/recording.h"
 #include "core/paths.h"
 #include "engine/gl.h"
 #include "ui/main_window.h"
@@ -75,6 +76,9 @@ void beginFrame(App& app, LoopState& state) {
     t0 = glfwGetTime();
     artNetStep(app);
     noteStep(profile, "Art-Net", since(t0));
+    t0 = glfwGetTime();
+    recordStep(app);
+    noteStep(profile, "recording", since(t0));
     t0 = glfwGetTime();
     app.outputs.sync(window);
     // With outputs open their vertical sync paces the loop; the editor must not wait twice.

@@ -46,6 +46,8 @@ struct ScriptRun {
     bool mouseKnown = false;
     float mouseX = 0, mouseY = 0;
     std::string frameError;  // what went wrong during the current step's frames
+    std::function<bool(const Target&)> afterFrame;  // given the editor's picture after every frame
+    bool stopped = false;                           // afterFrame said no more
     SoakRecord* soak = nullptr;  // a soak run: frames at the wall clock's pace, timed and recorded
     double frameEnd = 0;         // wall-clock seconds at the end of the previous frame
     int loadingFrames = 0;       // frames left that still belong to opening a show
@@ -72,6 +74,7 @@ static void noteFrame(ScriptRun& run, size_t saidBefore) {
 
 static void runFrames(ScriptRun& run, const InputFrames& frames) {
     for (const std::vector<InputEvent>& events : frames) {
+        if (run.stopped) return;
         const size_t saidBefore = run.said.size();
         beginFrame(*run.app, run.loop);
         // The pointer is restated every frame, so nothing else can move it: the back end reads the
@@ -87,6 +90,7 @@ static void runFrames(ScriptRun& run, const InputFrames& frames) {
         // A step sees the controls of the last frame drawn; a control out of view records none.
         run.app->spots.clear();
         endFrame(*run.app, run.loop);
+        if (run.afterFrame && !run.afterFrame(run.ui)) run.stopped = true;
         if (takeUnexpectedDialogs() > 0 && run.frameError.empty()) run.frameError = "unexpected dialog";
         noteFrame(run, saidBefore);
     }
@@ -473,6 +477,43 @@ static bool runStep(ScriptRun& run, const json& step, std::string* err) {
 }
 
 // --- Run and report
+
+// The steady clock, the editor drawn into the run's target, what is said collected. Every script
+// starts from the same new show, whatever the autosave held: cheap to draw on a software driver.
+// A script that wants the welcome demo picks it from the Show menu.
+static void beginRun(ScriptRun& run, App& app) {
+    run.app = &app;
+    run.loop.step = kFrameSeconds;
+    run.loop.autosave = false;
+    run.loop.uiTarget = &run.ui;
+    app.sayLog = &run.said;
+    newShow(app);
+}
+
+bool runScriptSteps(App& app, const std::string& scriptText, const std::function<bool(const Target&)>& afterFrame,
+                    std::string* err) {
+    const json script = json::parse(scriptText, nullptr, false);
+    if (!script.is_array()) {
+        *err = "the script is not a JSON list of steps";
+        return false;
+    }
+    ScriptRun run;
+    run.afterFrame = afterFrame;
+    beginRun(run, app);
+    idleFrames(run, kSettleFrames);
+    bool passed = true;
+    for (const json& step : script) {
+        std::string why;
+        if (run.stopped) break;
+        if (runStep(run, step, &why) || run.stopped) continue;
+        *err = "step " + step.dump() + " failed: " + why;
+        passed = false;
+        break;
+    }
+    app.sayLog = nullptr;
+    run.ui.release();
+    return passed;
+}
 
 // Plays the script's steps once, or for a soak round after round until its time is up (looked at
 // between steps). Every step of the first round is reported, later rounds only their failures.

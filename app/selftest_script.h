@@ -3,10 +3,12 @@
 // editor context current, tool mode (dialogs answered from the queue).
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zul {
 struct App;
+struct Target;
 
 // The script is a JSON list of steps, run in order; each names its kind by its first member:
 //   {"click": T, "button": "right", "double": true, "mods": "ctrl+shift"}  (the last three optional)
@@ -30,5 +32,12 @@ struct App;
 // `autosave`; the report lists the first round's steps and any later step that failed.
 int runScript(App& app, const std::string& dir, const std::string& scriptPath, const std::string& file = "",
               double soakSeconds = 0, bool autosave = false);
+
+// Runs the steps of `scriptText` (a JSON list as above) the same way and calls `afterFrame` with
+// the editor's picture of every frame; when it returns false the run ends there. No report is
+// written; a failed step is said in *err. For recordings of the editor (--demo-video). True when
+// every step run passed.
+bool runScriptSteps(App& app, const std::string& scriptText, const std::function<bool(const Target&)>& afterFrame,
+                    std::string* err);
 
 }  // namespace zul

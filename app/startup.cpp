@@ -24,6 +24,7 @@
 #include "app/software_gl.h"
 #include "root/app.h"
 #include "root/show_actions.h"
+#include "root/recording.h"
 #include "core/dialogs.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -192,6 +193,7 @@ static void shutdown(std::unique_ptr<App>& app, bool interactive) {
     GLFWwindow* window = app->window;
     std::string err;
     if (interactive && !writeAutosave(*app, appDataDir(), &err)) logWarning("The autosave failed: " + err);
+    stopRecording(*app);  // the file is finished whatever closes the program
     app->outputs.closeAll();
     app->midi.closeAll();
     app->engine.shutdown();
@@ -282,7 +284,10 @@ int runApp(int argc, char** argv) {
     // The window class is the application id, so the desktop finds the menu entry and its icon.
     glfwWindowHintString(GLFW_X11_CLASS_NAME, MERVOK_APP_ID);
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "mervok");
-    GLFWwindow* window = glfwCreateWindow(1600, 900, "Mervok Visual Engine", nullptr, nullptr);
+    // The demo video records the editor at 1920 x 1080.
+    const bool demo = !cl.demoVideo.empty();
+    GLFWwindow* window = glfwCreateWindow(demo ? 1920 : 1600, demo ? 1080 : 900, "Mervok Visual Engine",
+                                          nullptr, nullptr);
     if (!window) {
         glfwTerminate();
         if (cl.software || tool) return fail(kOpenGl33Message);

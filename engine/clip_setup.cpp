@@ -4,6 +4,8 @@
 
 #include "core/paths.h"
 #include "engine/engine.h"
+#include "engine/gl.h"
+#include "engine/gl_objects.h"
 #include "engine/generators.h"
 #include "engine/image_file.h"
 #include "media/video_player.h"
@@ -64,22 +66,19 @@ bool Engine::setMedia(Clip& clip, const std::string& path) {
     clearClip(clip);
     clip.path = path;
     clip.name = fileStem(path);
+    // The editor waits a second at most for a file to be looked into; a repeatable render waits as
+    // long as it waits for frames. A slower file plays (or shows as broken) once it is known.
+    const double wait = std::max(1.0, videoFrameWait);
     if (isImagePath(path)) {
         clip.kind = KindImage;
-        int w = 0, h = 0;
-        GLname tex = loadImage(path, &w, &h, &clip.error);
-        if (!tex) return false;
-        clip.image = shareTexture(tex, w, h);
-        clip.imageWidth = w;
-        clip.imageHeight = h;
-        return true;
+        return startPictureClip(clip, wait);
     }
     clip.kind = KindVideo;
-    if (isSpecialFile(path)) {  // opening a FIFO would wait for a writer
-        clip.error = kNotAFileMessage;
-        return false;
-    }
     auto player = std::make_shared<VideoPlayer>();
+    player->openWait = wait;
+    GLint maxSize = 0;
+    if (gGlAlive) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);  // the deck runs without a context in tests
+    if (maxSize > 0) player->maxSide = maxSize;
     if (!player->open(path, &clip.error)) return false;
     clip.player = std::move(player);
     return true;
@@ -111,7 +110,8 @@ bool Engine::reloadClip(Clip& clip) {
 }
 
 bool Engine::clipLoading(const Clip& clip) const {
-    return clip.kind == KindVideo && clip.player && !clip.player->hasTexture();
+    return (clip.kind == KindVideo && clip.player && !clip.player->hasTexture() && !clip.player->broken) ||
+           pictureLoading(clip);
 }
 
 std::array<float, 2> Engine::mediaScale(const Clip& clip, float sourceW, float sourceH, float targetW,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/image_file.h"
 #include "media/sound_output.h"
 #include "media/video_player.h"
 
@@ -131,6 +132,16 @@ static bool driveVideo(Engine& e, Clip& clip, double dt, float gain, float fade,
     return clip.loop == 2 && active && player.stopRequest;
 }
 
+// A video found unplayable after it was opened (a slow file, or one that decoded to nothing) is
+// shown as broken like one that failed at once; only its own clip is touched.
+static void noticeBrokenVideos(Layer& layer) {
+    for (Clip& clip : layer.clips) {
+        if (!clip.player) continue;
+        clip.player->poll();
+        if (clip.player->broken && clip.error.empty()) clip.error = clip.player->failure;
+    }
+}
+
 static void advanceGenerator(Engine& e, Clip& clip, double dt) {
     const float s = std::clamp(e.value(clip.speed, 0, 1), 0.0f, 1.0f);
     const double rate = (3.0 * s * s + 0.05) * e.consoleSpeed;
@@ -161,7 +172,9 @@ void Engine::update(double dt) {
 
     auto& layers = comp.layers;
     const int count = static_cast<int>(layers.size());
+    finishPictureClips(layers);
     for (Layer& layer : layers) {
+        noticeBrokenVideos(layer);
         if (layer.progress < 1) {
             layer.progress += layer.transition > 0 ? static_cast<float>(dt / layer.transition) : 1.0f;
             if (layer.progress >= 1) {

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <stb_image.h>
-
-#include "core/paths.h"
+#include "core/picture_read.h"
 
 namespace zul {
 
@@ -132,21 +130,10 @@ void edgePrepareRgba(const uint8_t* rgba, int width, int height, EdgeImage& out)
 }
 
 bool edgePrepare(const std::string& path, EdgeImage& out, std::string* err) {
-    if (isSpecialFile(path)) {  // a FIFO would keep the reader waiting, a device never ends
-        if (err) *err = kNotAFileMessage;
-        return false;
-    }
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
-        if (err) {
-            const char* reason = stbi_failure_reason();
-            *err = reason && *reason ? reason : "Could not read the photo";
-        }
-        return false;
-    }
-    edgePrepareRgba(pixels, width, height, out);
-    stbi_image_free(pixels);
+    // Full size: the analysis averages every source pixel into its own smaller grid.
+    Picture pic;
+    if (!readPicture(path, 0, &pic, err)) return false;
+    edgePrepareRgba(pic.rgba.data(), pic.width, pic.height, out);
     out.path = path;
     return true;
 }

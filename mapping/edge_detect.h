@@ -19,8 +19,8 @@ struct EdgeImage {
     std::string path;         // the photo file it was made from; empty when made from pixels
 };
 
-// Decodes a picture file and prepares it. False with the decoder's reason (or "Could not read the
-// photo") in *err, and `out` untouched, when the file cannot be decoded.
+// Decodes a picture file (readPicture, core/picture_read.h) and prepares it. False with the
+// reader's sentence in *err, and `out` untouched, when the file cannot be decoded.
 bool edgePrepare(const std::string& path, EdgeImage& out, std::string* err);
 
 // Prepares an image from RGBA pixels (rows top to bottom); clears `path`.

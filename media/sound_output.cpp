@@ -20,6 +20,10 @@ double soundNow() {
 
 // --- SoundStream
 
+// Offline the clock is exact and nothing is heard while mixing, so the sound is placed to the
+// millisecond: closer would correct the rounding of frames to samples at every picture.
+constexpr double kOfflineTolerance = 0.001;
+
 SoundStream::SoundStream(double seconds)
     : capacity_(static_cast<uint32_t>(std::max(seconds, 0.0) * kSoundRate)) {
     ring_.assign(static_cast<size_t>(capacity_) * 2, 0.0f);
@@ -78,16 +82,33 @@ void SoundStream::mixInto(float* out, int frames, double now) {
     const float g = gain.load(std::memory_order_relaxed);
     if (g <= kSilentGain || frames <= 0) return;  // a muted stream keeps its queue
     std::lock_guard lk(lock_);
+    mixLocked(out, frames, now, g, kSoundTolerance);
+}
+
+void SoundStream::mixFromClock(float* out, int frames, double after) {
+    const float g = gain.load(std::memory_order_relaxed);
+    if (g <= kSilentGain || frames <= 0) return;
+    std::lock_guard lk(lock_);
+    mixLocked(out, frames, clockWall_ + after, g, kOfflineTolerance);
+}
+
+bool SoundStream::holds(double after) {
+    if (gain.load(std::memory_order_relaxed) <= kSilentGain || ended) return true;
+    std::lock_guard lk(lock_);
+    return !clockSet_ || fill_ == capacity_ || headTime_ + fill_ / double(kSoundRate) >= clock_ + after - 0.001;
+}
+
+void SoundStream::mixLocked(float* out, int frames, double now, float g, double tolerance) {
     if (!clockSet_ || fill_ == 0) return;
     const double expected = now - clockWall_ + clock_;
-    if (headTime_ < expected - kSoundTolerance) {
+    if (headTime_ < expected - tolerance) {
         const double late = (expected - headTime_) * kSoundRate;
         dropFront(static_cast<uint32_t>(std::min<double>(fill_, late)));
         if (fill_ == 0) return;
     }
     // Early: silence until the clock reaches the queue, which then starts on time.
     uint32_t skip = 0;
-    if (headTime_ > expected + kSoundTolerance) {
+    if (headTime_ > expected + tolerance) {
         const double early = (headTime_ - expected) * kSoundRate;
         if (early >= frames) return;
         skip = static_cast<uint32_t>(early);
@@ -116,6 +137,9 @@ struct Mixer {
     double retryAt = 0;               // soundNow() of the next attempt; main thread only
     std::atomic<double> lastRequest{-1};  // soundNow() of the device's last request for sound
     std::atomic<double> latency{-1};      // seconds from writing a frame to hearing it, last measured
+    bool offline = false;                 // no device: the renderer pulls the mix
+    SoundTap tap = nullptr;               // under lock
+    void* tapUser = nullptr;
     bool tried = false;                   // main thread only
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
@@ -170,6 +194,7 @@ void writeCallback(pa_stream* s, size_t asked, void* user) {
         {
             std::lock_guard lk(m.lock);
             mixSounds(m.streams, m.master.load(std::memory_order_relaxed), static_cast<float*>(data), frames, heardAt);
+            if (m.tap) m.tap(m.tapUser, static_cast<const float*>(data), frames, heardAt);
         }
         const size_t written = static_cast<size_t>(frames) * kFrameBytes;
         if (pa_stream_write(s, data, written, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
@@ -258,12 +283,16 @@ bool openDevice(Mixer& m) {
 
 }  // namespace
 
+static void applyMaster(float* out, int frames, float master) {
+    for (size_t i = 0, n = static_cast<size_t>(frames) * 2; i < n; ++i)
+        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+}
+
 void mixSounds(const std::vector<std::shared_ptr<SoundStream>>& streams, float master, float* out, int frames,
                double now) {
     std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
     for (const auto& s : streams) s->mixInto(out, frames, now);
-    for (size_t i = 0, n = static_cast<size_t>(frames) * 2; i < n; ++i)
-        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+    applyMaster(out, frames, master);
 }
 
 void soundAttach(std::shared_ptr<SoundStream> stream) {
@@ -272,7 +301,7 @@ void soundAttach(std::shared_ptr<SoundStream> stream) {
         std::lock_guard lk(m.lock);
         m.streams.push_back(std::move(stream));
     }
-    if (m.tried) return;
+    if (m.tried || m.offline) return;
     m.tried = true;
     if (openDevice(m)) {
         m.started = true;
@@ -322,7 +351,43 @@ double soundLatency() { return mixer().latency.load(std::memory_order_relaxed); 
 
 bool soundDraining() {
     Mixer& m = mixer();
+    if (m.offline) return true;
     return m.started && !m.failed && soundNow() - m.lastRequest.load(std::memory_order_relaxed) < 0.5;
+}
+
+void soundUseOffline() { mixer().offline = true; }
+
+bool soundMixOffline(float* out, int frames, double waitSeconds) {
+    Mixer& m = mixer();
+    const double seconds = double(frames) / kSoundRate;
+    const double until = soundNow() + waitSeconds;
+    auto allHeld = [&] {
+        std::lock_guard lk(m.lock);
+        return std::all_of(m.streams.begin(), m.streams.end(),
+                           [&](const std::shared_ptr<SoundStream>& s) { return s->holds(seconds); });
+    };
+    bool held = allHeld();
+    while (!held && soundNow() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        held = allHeld();
+    }
+    std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+    std::lock_guard lk(m.lock);
+    for (const auto& s : m.streams) s->mixFromClock(out, frames, 0);
+    applyMaster(out, frames, m.master.load(std::memory_order_relaxed));
+    return held;
+}
+
+void soundSetTap(SoundTap tap, void* user) {
+    Mixer& m = mixer();
+    std::lock_guard lk(m.lock);
+    m.tap = tap;
+    m.tapUser = user;
+}
+
+bool soundPlaying() {
+    Mixer& m = mixer();
+    return m.started && !m.failed && !m.lost;
 }
 
 }  // namespace zul

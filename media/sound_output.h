@@ -32,6 +32,8 @@ public:
     SoundStream& operator=(const SoundStream&) = delete;
 
     std::atomic<float> gain{0};  // 0..1, set by the video player every frame
+    // The decoder has read the whole file: no more sound comes until a seek (decode thread).
+    std::atomic<bool> ended{false};
 
     // Free room in frames (decode thread).
     int space();
@@ -49,6 +51,12 @@ public:
     // (interleaved stereo, `frames` frames), `now` being when the first of them will be heard.
     // Late sound is dropped, early sound waits behind silence.
     void mixInto(float* out, int frames, double now);
+    // The same for the frames heard from `after` seconds past the moment the clock was last set
+    // (offline rendering, where the clock is the render's and not the wall's).
+    void mixFromClock(float* out, int frames, double after);
+    // Whether the queue holds the sound up to `after` seconds past the clock (or is full, or the
+    // decoder ended), so that mixing it now gives what a listener would hear.
+    bool holds(double after);
 
 private:
     std::mutex lock_;
@@ -61,6 +69,7 @@ private:
     bool clockSet_ = false;
 
     void dropFront(uint32_t frames);
+    void mixLocked(float* out, int frames, double now, float g, double tolerance);
 };
 
 // Adds a stream to the mixer; the first call opens the output device (once: a failure is final).
@@ -85,6 +94,23 @@ std::string soundCheck();
 bool soundDraining();
 // Seconds from the output's writing a frame to its being heard, as last measured; -1 before.
 double soundLatency();
+// Offline rendering: from now on no output device is opened, and nothing plays by itself; the
+// renderer takes the mix with soundMixOffline. Streams count as drained, so decoders wait for
+// room instead of dropping sound. Main thread, before the first video opens.
+void soundUseOffline();
+// Offline: waits (up to `waitSeconds`) until every audible stream holds the sound of the next
+// `frames` frames, then mixes them from each stream's clock on, as the output would have. False
+// when a stream was still short when the wait ran out (its missing part is silence).
+bool soundMixOffline(float* out, int frames, double waitSeconds);
+
+// A listener to everything the output device writes: `frames` interleaved stereo frames and the
+// wall time (soundNow units) at which the first is heard. Called on the sound server's thread,
+// under the mixer's lock: it must be quick and allocate nothing. Empty to remove.
+using SoundTap = void (*)(void* user, const float* stereo, int frames, double heardAt);
+void soundSetTap(SoundTap tap, void* user);
+// Whether the output device is playing (sound reaches a tap only then).
+bool soundPlaying();
+
 // What the output callback does for `frames` frames to be heard from wall time `now`: silence,
 // every stream mixed in list order, times the master gain, clamped to -1..1. Allocates nothing.
 void mixSounds(const std::vector<std::shared_ptr<SoundStream>>& streams, float master, float* out, int frames,

@@ -1,6 +1,7 @@
-// media/video_decode.cpp: everything of VideoPlayer that talks to the video library: probing a file
-// in open() (main thread) and the decode thread, which reads, decodes and scales frames into the
-// player's queue and resamples the sound into its SoundStream. The main-thread side is video_player.cpp.
+// media/video_decode.cpp: everything of VideoPlayer that talks to the video library: the decode
+// thread, which opens and probes the file within a time limit, hands its findings to the main
+// thread, then reads, decodes and scales frames into the player's queue and resamples the sound
+// into its SoundStream. The main-thread side is video_player.cpp.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -9,8 +10,19 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <utility>
+#include <vector>
+
+#include "core/media_file.h"
+#include "core/paths.h"
 
 #include "media/sound_output.h"
 #include "media/video_player.h"
@@ -24,15 +36,13 @@ void quietLibraryLogs() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
-// Paths from show files and drops name local files only: every other protocol of the library
-// (network addresses, pipes, "concat:", ...) is refused, also for files that a container names.
-int openLocalInput(const std::string& path, AVFormatContext** fmt) {
-    AVDictionary* opts = nullptr;
-    av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    const int r = avformat_open_input(fmt, path.c_str(), nullptr, &opts);
-    av_dict_free(&opts);
-    return r;
-}
+constexpr const char* kNotAVideoMessage = "This is not a video the program can read";
+constexpr const char* kNothingDecodedMessage = "Nothing in this video could be decoded";
+constexpr const char* kSoundOnlyMessage = "This file holds only sound: the program plays sound with a video's picture only";
+constexpr const char* kUnsupportedMessage = "This video format is not supported";
+
+// Files that a container names (playlists, references to other files) are never opened.
+int refuseNamedFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
 
 // A stream whose start time is unknown starts at 0.
 int64_t startOf(const AVStream* st) { return st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time; }
@@ -50,49 +60,11 @@ AVPixelFormat pickVaapi(AVCodecContext*, const AVPixelFormat* offered) {
 
 }  // namespace
 
-bool VideoPlayer::open(const std::string& file, std::string* err) {
-    quietLibraryLogs();
-    path = file;
-    auto fail = [&](const char* text) {
-        if (err) *err = text;
-        return false;
-    };
-    AVFormatContext* fmt = nullptr;
-    if (openLocalInput(file, &fmt) < 0) return fail("Could not open the file");
-    avformat_find_stream_info(fmt, nullptr);
-    const int vs = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (vs < 0) {
-        avformat_close_input(&fmt);
-        return fail("No video in this file");
-    }
-    const AVStream* st = fmt->streams[vs];
-    width = st->codecpar->width;
-    height = st->codecpar->height;
-    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
-        duration = st->duration * av_q2d(st->time_base);
-    else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
-        duration = fmt->duration / double(AV_TIME_BASE);
-    else
-        duration = 0;
-    const AVCodec* decoder = avcodec_find_decoder(st->codecpar->codec_id);
-    codecName = decoder ? decoder->name : "unknown";
-    const int as = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, vs, nullptr, 0);
-    hasSound = as >= 0 && avcodec_find_decoder(fmt->streams[as]->codecpar->codec_id) != nullptr;
-    avformat_close_input(&fmt);
-    if (!decoder || width <= 0 || height <= 0) return fail("This video format is not supported");
-
-    if (hasSound) {
-        sound_ = std::make_shared<SoundStream>(3.0);
-        sound_->gain = soundGain;  // a level given before opening counts from the first packet
-        soundAttach(sound_);
-    }
-    thread_ = std::thread([this] { run(); });
-    return true;
-}
-
 // The decode thread's state; everything here belongs to that thread.
 struct VideoDecoder {
     VideoPlayer& p;
+    int fd = -1;
+    AVIOContext* io = nullptr;
     AVFormatContext* fmt = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
@@ -109,6 +81,13 @@ struct VideoDecoder {
     double skipUntil = -1;         // frames (and sound) before this media time are dropped after a seek
     double frameStep = 0.04;       // seconds per frame, from the stream's frame rate
     double nextUnstamped = 0;      // the time given to a frame without a timestamp
+    int outWidth = 0, outHeight = 0;  // the frames handed over
+    std::vector<std::pair<int, int>> statedSizes;  // each stream's picture size as the container states it
+    bool decodedAny = false;       // a picture came out of the decoder since opening
+    // Opening and probing end at `deadline`; every call into the library ends once stop_ is set.
+    bool probing = false;
+    bool timedOut = false;
+    std::chrono::steady_clock::time_point deadline;
     std::vector<float> pcm;        // resampled sound of one frame, interleaved stereo
 
     explicit VideoDecoder(VideoPlayer& player) : p(player) {}
@@ -123,10 +102,44 @@ struct VideoDecoder {
         avcodec_free_context(&video);
         avcodec_free_context(&audio);
         av_buffer_unref(&hwDevice);
-        avformat_close_input(&fmt);
+        avformat_close_input(&fmt);  // leaves our own reader alone
+        if (io) av_freep(&io->buffer);
+        avio_context_free(&io);
+        if (fd >= 0) close(fd);
     }
 
-    bool setUp();
+    static int interrupted(void* self) {
+        auto* d = static_cast<VideoDecoder*>(self);
+        if (d->p.stop_) return 1;
+        if (d->probing && std::chrono::steady_clock::now() > d->deadline) d->timedOut = true;
+        return d->timedOut ? 1 : 0;
+    }
+    // The library reads the file through a descriptor of ours (opened by openMediaFile, so a FIFO
+    // or a device never gets that far) and never through a protocol of its own: no network
+    // address, pipe or "concat:" of a show file or a drop is ever followed. Every read first asks
+    // whether to give up, so a file that keeps the library busy ends at the time limit.
+    static int readFromFile(void* self, uint8_t* buf, int size) {
+        auto* d = static_cast<VideoDecoder*>(self);
+        if (interrupted(self)) return AVERROR_EXIT;
+        for (;;) {
+            const ssize_t n = read(d->fd, buf, static_cast<size_t>(size));
+            if (n > 0) return static_cast<int>(n);
+            if (n == 0) return AVERROR_EOF;
+            if (errno != EINTR) return AVERROR(errno);
+        }
+    }
+    static int64_t seekInFile(void* self, int64_t offset, int whence) {
+        const int fd = static_cast<VideoDecoder*>(self)->fd;
+        if (whence == AVSEEK_SIZE) {
+            struct stat st {};
+            return fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : AVERROR(errno);
+        }
+        const off_t at = lseek(fd, offset, whence & ~AVSEEK_FORCE);
+        return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+    }
+
+    bool setUp(std::string* why);
+    bool openFile(std::string* why);
     void setUpSound();
     void loop();
     void seek(double target);
@@ -134,27 +147,109 @@ struct VideoDecoder {
     void convert(AVFrame* f);
     void decodeSound(const AVPacket* pkt);
     bool soundWanted() const {
-        return audio && p.sound_->gain.load(std::memory_order_relaxed) > kSilentGain && soundDeviceOk();
+        return audio && p.sound_ && p.sound_->gain.load(std::memory_order_relaxed) > kSilentGain && soundDeviceOk();
     }
 };
 
-bool VideoDecoder::setUp() {
+// Opens the file and reads enough of it to know its streams, within the time limit.
+bool VideoDecoder::openFile(std::string* why) {
+    fd = openMediaFile(p.path, why);
+    if (fd < 0) return false;
+    constexpr int kBufferBytes = 1 << 16;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+    if (buffer) io = avio_alloc_context(buffer, kBufferBytes, 0, this, readFromFile, nullptr, seekInFile);
+    if (!io) av_free(buffer);
+    fmt = avformat_alloc_context();
+    if (!io || !fmt) {
+        *why = kCouldNotOpenMessage;
+        return false;
+    }
+    fmt->pb = io;
+    fmt->flags |= AVFMT_FLAG_CUSTOM_IO;
+    fmt->io_open = refuseNamedFiles;
+    fmt->interrupt_callback = {&VideoDecoder::interrupted, this};
+    const std::string tooSlow = "Opening this video took longer than " +
+                                std::to_string(static_cast<int>(p.openLimit + 0.5)) + " s, so it was given up";
+    probing = true;
+    deadline = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(p.openLimit));
+    if (avformat_open_input(&fmt, p.path.c_str(), nullptr, nullptr) < 0) {  // frees fmt on failure
+        *why = timedOut ? tooSlow : kNotAVideoMessage;
+        return false;
+    }
+    // The size the container states, before probing: a stream whose first picture is refused
+    // for its size may come out of probing without any.
+    for (unsigned i = 0; i < fmt->nb_streams; ++i)
+        statedSizes.push_back({fmt->streams[i]->codecpar->width, fmt->streams[i]->codecpar->height});
+    // Probing decodes a little of every stream: none may decode a frame beyond the size limit.
+    std::vector<AVDictionary*> options(fmt->nb_streams, nullptr);
+    for (AVDictionary*& o : options) av_dict_set_int(&o, "max_pixels", p.maxPixels, 0);
+    avformat_find_stream_info(fmt, options.data());
+    for (AVDictionary*& o : options) av_dict_free(&o);
+    probing = false;
+    if (timedOut) {
+        *why = tooSlow;
+        return false;
+    }
+    return true;
+}
+
+bool VideoDecoder::setUp(std::string* why) {
+    quietLibraryLogs();
     frame = av_frame_alloc();
     systemFrame = av_frame_alloc();
     packet = av_packet_alloc();
-    if (!frame || !systemFrame || !packet || openLocalInput(p.path, &fmt) < 0) return false;
-    avformat_find_stream_info(fmt, nullptr);
+    if (!frame || !systemFrame || !packet) {
+        *why = kCouldNotOpenMessage;
+        return false;
+    }
+    if (!openFile(why)) return false;
     const AVCodec* decoder = nullptr;
     videoIndex = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (videoIndex < 0 || !decoder) return false;
+    if (videoIndex == AVERROR_DECODER_NOT_FOUND || (videoIndex >= 0 && !decoder)) {
+        *why = kUnsupportedMessage;
+        return false;
+    }
+    if (videoIndex < 0) {
+        const bool sound = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+        *why = sound ? kSoundOnlyMessage : kNothingDecodedMessage;
+        return false;
+    }
     const AVStream* st = fmt->streams[videoIndex];
+    const int64_t w = st->codecpar->width, h = st->codecpar->height;
+    const auto stated = static_cast<size_t>(videoIndex) < statedSizes.size() ? statedSizes[videoIndex]
+                                                                              : std::pair<int, int>{0, 0};
+    if (int64_t{stated.first} * stated.second > std::max(p.maxPixels, w * h)) {
+        *why = tooManyPixelsMessage("video", stated.first, stated.second, p.maxPixels);
+        return false;
+    }
+    if (w * h > p.maxPixels) {
+        *why = tooManyPixelsMessage("video", w, h, p.maxPixels);
+        return false;
+    }
+    if (w <= 0 || h <= 0) {  // probing could not decode a single picture to learn its size
+        *why = kNothingDecodedMessage;
+        return false;
+    }
+    // Larger than the largest texture: scaled down to fit while converting, keeping the shape.
+    outWidth = static_cast<int>(w);
+    outHeight = static_cast<int>(h);
+    if (p.maxSide > 0 && std::max(w, h) > p.maxSide) {
+        const double f = static_cast<double>(p.maxSide) / static_cast<double>(std::max(w, h));
+        outWidth = std::clamp(static_cast<int>(static_cast<double>(w) * f), 1, p.maxSide);
+        outHeight = std::clamp(static_cast<int>(static_cast<double>(h) * f), 1, p.maxSide);
+    }
     videoBase = st->time_base;
     videoStart = startOf(st);
     videoStartSeconds = videoStart * av_q2d(videoBase);
     const AVRational rate = av_guess_frame_rate(fmt, fmt->streams[videoIndex], nullptr);
     if (rate.num > 0 && rate.den > 0) frameStep = av_q2d(av_inv_q(rate));
     video = avcodec_alloc_context3(decoder);
-    if (!video || avcodec_parameters_to_context(video, st->codecpar) < 0) return false;
+    if (!video || avcodec_parameters_to_context(video, st->codecpar) < 0) {
+        *why = kUnsupportedMessage;
+        return false;
+    }
+    video->max_pixels = p.maxPixels;  // a stream whose pictures grow past the limit later stops there
 
     for (int i = 0;; ++i) {
         const AVCodecHWConfig* config = avcodec_get_hw_config(decoder, i);
@@ -168,10 +263,15 @@ bool VideoDecoder::setUp() {
         }
         break;
     }
-    if (!hwDevice) video->thread_count = 0;  // software: as many threads as the library sees fit
-    if (avcodec_open2(video, decoder, nullptr) < 0) return false;
+    // Software: as many threads as the library sees fit, but one for very large pictures, where
+    // each thread's frames would cost hundreds of megabytes.
+    if (!hwDevice) video->thread_count = w * h > int64_t{4096} * 4096 ? 1 : 0;
+    if (avcodec_open2(video, decoder, nullptr) < 0) {
+        *why = kUnsupportedMessage;
+        return false;
+    }
     p.hardwareDecoding = hwDevice != nullptr;
-    if (p.sound_) setUpSound();
+    setUpSound();
     return true;
 }
 
@@ -224,7 +324,9 @@ void VideoDecoder::loop() {
             {
                 std::lock_guard g(p.lock_);
                 p.atEnd_ = true;
+                if (!decodedAny && !p.stop_) p.lateFailure_ = kNothingDecodedMessage;
             }
+            if (p.sound_) p.sound_->ended = true;
             p.wake_.notify_all();
             continue;
         }
@@ -246,13 +348,17 @@ void VideoDecoder::seek(double target) {
         avcodec_flush_buffers(audio);
         swr_init(resampler);
     }
-    if (p.sound_) p.sound_->flush();
+    if (p.sound_) {
+        p.sound_->flush();
+        p.sound_->ended = false;
+    }
     skipUntil = target > 0.001 ? target : -1;
     nextUnstamped = target;
 }
 
 void VideoDecoder::receiveVideo() {
     while (!p.stop_ && avcodec_receive_frame(video, frame) == 0) {
+        decodedAny = true;
         convert(frame);
         av_frame_unref(frame);
     }
@@ -270,7 +376,7 @@ void VideoDecoder::convert(AVFrame* f) {
         if (av_hwframe_transfer_data(systemFrame, f, 0) < 0) return;
         src = systemFrame;
     }
-    const int w = p.width, h = p.height;
+    const int w = outWidth, h = outHeight;
     scaler = sws_getCachedContext(scaler, src->width, src->height, static_cast<AVPixelFormat>(src->format), w, h,
                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return;
@@ -329,7 +435,31 @@ void VideoDecoder::decodeSound(const AVPacket* pkt) {
 void VideoPlayer::run() {
     {
         VideoDecoder decoder(*this);
-        if (decoder.setUp()) decoder.loop();
+        Probe found;
+        found.ok = decoder.setUp(&found.failure);
+        if (found.ok) {
+            found.width = decoder.outWidth;
+            found.height = decoder.outHeight;
+            const AVStream* st = decoder.fmt->streams[decoder.videoIndex];
+            if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+                found.duration = st->duration * av_q2d(st->time_base);
+            else if (decoder.fmt->duration != AV_NOPTS_VALUE && decoder.fmt->duration > 0)
+                found.duration = decoder.fmt->duration / double(AV_TIME_BASE);
+            found.hasSound = decoder.audio != nullptr;
+            found.codecName = decoder.video->codec->name;
+        }
+        found.done = true;
+        bool go = false;
+        {
+            std::unique_lock lk(lock_);
+            probe_ = found;
+            wake_.notify_all();
+            // The main thread makes the sound stream when it takes the probe; until then nothing
+            // is decoded.
+            if (found.ok) wake_.wait(lk, [&] { return probeTaken_ || stop_; });
+            go = found.ok && !stop_;
+        }
+        if (go) decoder.loop();
     }
     {
         std::lock_guard lk(lock_);

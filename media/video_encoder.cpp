@@ -205,7 +205,7 @@ struct VideoEncoder::Impl {
     void run();
     bool writePackets(AVCodecContext* c, AVStream* st);
     void encodePicture(const Picture& p);
-    void encodeSound(int64_t upTo);
+    void encodeSound(int64_t upTo, bool end);
     void fillSilence(int64_t upTo);
     void endFile();
 };
@@ -384,14 +384,14 @@ void VideoEncoder::Impl::encodePicture(const Picture& p) {
 }
 
 // Encodes the sound in the ring up to frame position `upTo` (whole chunks, and a last short one
-// when it is the end), called without the lock.
-void VideoEncoder::Impl::encodeSound(int64_t upTo) {
+// at the `end`), called without the lock.
+void VideoEncoder::Impl::encodeSound(int64_t upTo, bool end) {
     while (ac) {
         int n = 0;
         {
             std::lock_guard lk(lock);
             const int64_t ready = std::min(soundWritten, upTo) - soundTaken;
-            if (ready <= 0 || (ready < soundChunk && upTo == INT64_MAX)) return;
+            if (ready <= 0 || (ready < soundChunk && !end)) return;
             n = static_cast<int>(std::min<int64_t>(ready, soundChunk));
             for (int i = 0; i < n; ++i) {
                 const size_t at = static_cast<size_t>((soundTaken + i) % kRingFrames) * 2;
@@ -450,8 +450,10 @@ void VideoEncoder::Impl::run() {
             freeBuffers.push_back(std::move(p.pixels));
         }
         freed.notify_all();
-        encodeSound(INT64_MAX);
         if (last) break;
+        // The sound keeps no further ahead of the pictures than they may lag behind it, so a
+        // recording that stops early (a full disk) ends its sound with its pictures.
+        encodeSound(static_cast<int64_t>(((lastEncodedIndex + 1) / fps + kSoundLagSeconds) * kSoundRate), false);
     }
     endFile();
 }
@@ -464,7 +466,7 @@ void VideoEncoder::Impl::endFile() {
             std::lock_guard lk(lock);
             fillSilence(end);
         }
-        encodeSound(end);
+        encodeSound(end, true);
         if (avcodec_send_frame(ac, nullptr) >= 0) writePackets(ac, as);
     }
     if (avcodec_send_frame(vc, nullptr) >= 0) writePackets(vc, vs);
@@ -476,15 +478,18 @@ void VideoEncoder::Impl::endFile() {
     const bool full = file.diskFull;
     if (!closeRecordFile(file)) ok = false;
     const std::string length = clockText((lastEncodedIndex + 1) / double(s.fps));
-    std::lock_guard lk(lock);
-    if (full && ok)
-        failure = std::string(kRecordDiskFullMessage) + ": the recording stopped at " + length +
-                  " and the file so far is kept";
-    else if (full)
-        failure = std::string(kRecordDiskFullMessage) + ": the recording could not be finished";
-    else if (!ok)
-        failure = "Writing the recording failed at " + length;
-    running = false;
+    {
+        std::lock_guard lk(lock);
+        if (full && ok)
+            failure = std::string(kRecordDiskFullMessage) + ": the recording stopped at " + length +
+                      " and the file so far is kept";
+        else if (full)
+            failure = std::string(kRecordDiskFullMessage) + ": the recording could not be finished";
+        else if (!ok)
+            failure = "Writing the recording failed at " + length;
+        running = false;
+    }
+    freed.notify_all();  // a caller waiting for a free buffer waits no more
 }
 
 // --- The caller's side

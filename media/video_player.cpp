@@ -1,25 +1,77 @@
-// media/video_player.cpp: the main-thread side of VideoPlayer: the playhead, taking due frames,
-// loops and the end, seeks, the sound level and the texture upload. The decode thread and probing
-// live in video_decode.cpp.
+// media/video_player.cpp: the main-thread side of VideoPlayer: opening and taking the probe, the
+// playhead, taking due frames, loops and the end, seeks, the sound level and the texture upload.
+// The decode thread, which opens and probes the file, lives in video_decode.cpp.
 #include "media/video_player.h"
 
 #include <algorithm>
 #include <chrono>
 
+#include "core/media_file.h"
 #include "engine/gl_objects.h"
 #include "media/sound_output.h"
 
 namespace zul {
 
 VideoPlayer::~VideoPlayer() {
-    if (sound_) soundDetach(sound_.get());
     {
         std::lock_guard lk(lock_);
         stop_ = true;
     }
     wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) thread_.join();  // opening and probing give up as soon as stop_ is set
+    if (sound_) soundDetach(sound_.get());
     if (tex_ && gGlAlive) deleteTexture(tex_);
+}
+
+bool VideoPlayer::open(const std::string& file, std::string* err) {
+    path = file;
+    if (!mediaFileUsable(file, &failure)) {  // a FIFO, a folder or a device is never opened
+        opening = false;
+        broken = true;
+    } else {
+        thread_ = std::thread([this] { run(); });
+        std::unique_lock lk(lock_);
+        wake_.wait_for(lk, std::chrono::duration<double>(std::max(openWait, 0.0)), [&] { return probe_.done; });
+    }
+    poll();
+    if (broken && err) *err = failure;
+    return !broken;
+}
+
+void VideoPlayer::poll() {
+    if (broken) return;
+    Probe found;
+    {
+        std::lock_guard lk(lock_);
+        if (!lateFailure_.empty()) {
+            broken = true;
+            failure = lateFailure_;
+            return;
+        }
+        if (!opening || !probe_.done) return;
+        found = probe_;
+    }
+    opening = false;
+    if (!found.ok) {
+        broken = true;
+        failure = found.failure;
+        return;
+    }
+    width = found.width;
+    height = found.height;
+    duration = found.duration;
+    hasSound = found.hasSound;
+    codecName = found.codecName;
+    if (hasSound) {
+        sound_ = std::make_shared<SoundStream>(3.0);
+        sound_->gain = soundGain;  // a level given before opening counts from the first packet
+        soundAttach(sound_);
+    }
+    {
+        std::lock_guard lk(lock_);
+        probeTaken_ = true;
+    }
+    wake_.notify_all();
 }
 
 // Moves every frame due at the playhead to the current frame (only the newest is ever uploaded)
@@ -44,8 +96,14 @@ bool VideoPlayer::takeDueFrames() {
 }
 
 void VideoPlayer::update(double dt, float speed, double in, double out, int loopMode) {
-    std::unique_lock lk(lock_);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(frameWait);
+    if (opening && frameWait > 0) {  // a repeatable render waits for the probe too
+        std::unique_lock lk(lock_);
+        wake_.wait_until(lk, deadline, [&] { return probe_.done || !lateFailure_.empty(); });
+    }
+    poll();
+    if (opening || broken) return;
+    std::unique_lock lk(lock_);
     if (frameWait > 0) wake_.wait_until(lk, deadline, [&] { return !seekRequested_ || decoderGone_; });
     if (seekRequested_) return;
 

@@ -29,9 +29,11 @@ declare -A seeds=(
   [mapper_import]="tests/files/fixtures/mapper_five.json tests/files/fixtures/mapper_show.json"
   [artnet_packet]="fuzz/seeds/artnet_packet/*"
   [midi]="fuzz/seeds/midi/*"
+  [picture_read]="fuzz/seeds/picture_read/*"
+  [video_open]="fuzz/seeds/video_open/*"
 )
 failed=0
-for target in show_read mapping_file mapper_import artnet_packet midi; do
+for target in show_read mapping_file mapper_import artnet_packet midi picture_read video_open; do
   corpus=build-fuzz/corpus/$target findings=build-fuzz/findings/$target
   mkdir -p "$corpus" "$findings"
   # shellcheck disable=SC2086

@@ -78,8 +78,11 @@ void videoPlayback(App& app, Clip& clip) {
     static const char* const kEnds[] = {"Loop", "Play once, hold the last frame", "Play once, then stop the layer"};
     VideoPlayer& video = *clip.player;
     const bool hardware = video.hardwareDecoding;
-    ImGui::TextColored(vec4(kMuted), "%dx%d  %s  %s", video.width, video.height, video.codecName.c_str(),
-                       hardware ? "hardware decoding" : "software decoding");
+    if (video.opening)  // a slow file: it plays, or shows why not, once the decode thread knows
+        ImGui::TextColored(vec4(kMuted), "Opening the file...");
+    else
+        ImGui::TextColored(vec4(kMuted), "%dx%d  %s  %s", video.width, video.height, video.codecName.c_str(),
+                           hardware ? "hardware decoding" : "software decoding");
     clipTimeline(clip);
     paramRow(app, "Play speed", clip.playSpeed, 0, 4, false, "playSpeed");
     ImGui::SetNextItemWidth(260 * S);

@@ -360,16 +360,42 @@ void keys(App& app, Screen& screen) {
 
 // --- Canvas
 
-// Loads the screen's photo when its path changed; a failure is said once per change.
+// Stage photos being read, by path; a failed read stays listed (without its pixels) so that its
+// failure is said once. Main thread.
+struct PhotoRead {
+    std::string path;
+    std::shared_ptr<PictureJob> job;
+    bool failed = false;
+};
+static std::vector<PhotoRead> gPhotoReads;
+
+// Loads the screen's photo when its path changed, on a thread: a large photo arrives with a later
+// frame and never holds the editor up for long. A failure is said once per change.
 void syncPhoto(App& app, Screen& screen) {
-    if (screen.photo == screen.photoLoaded) return;
-    deleteTexture(screen.photoTexture);
-    screen.photoLoaded = screen.photo;
-    if (screen.photo.empty()) return;
-    int w = 0, h = 0;
+    if (screen.photo != screen.photoLoaded) {
+        deleteTexture(screen.photoTexture);
+        // A read of the photo given up is not waited for, and a photo chosen again is read again.
+        std::erase_if(gPhotoReads, [&](const PhotoRead& r) {
+            return (r.path == screen.photoLoaded && !r.failed) || (r.path == screen.photo && r.failed);
+        });
+        screen.photoLoaded = screen.photo;
+    }
+    if (screen.photoLoaded.empty() || screen.photoTexture) return;
+    auto read = std::find_if(gPhotoReads.begin(), gPhotoReads.end(),
+                             [&](const PhotoRead& r) { return r.path == screen.photoLoaded; });
+    if (read == gPhotoReads.end()) {
+        gPhotoReads.push_back({screen.photoLoaded, startPictureRead(screen.photoLoaded, 1.0)});
+        read = gPhotoReads.end() - 1;
+    }
     std::string err;
-    screen.photoTexture = loadImage(screen.photo, &w, &h, &err);
-    if (!screen.photoTexture) app.say("Could not load the photo: " + err);
+    if (read->failed || !takePictureRead(*read->job, &screen.photoTexture, nullptr, nullptr, &err)) return;
+    if (screen.photoTexture) {
+        gPhotoReads.erase(read);
+    } else {
+        app.say("Could not load the photo: " + err);
+        read->failed = true;
+        read->job.reset();
+    }
 }
 
 void drawPreview(App& app, Screen& screen, const ImVec2& a, const ImVec2& b, bool inputView) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "root/app.h"
+#include "root/recording.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "engine/gl.h"
@@ -58,6 +59,23 @@ void statusBar(App& app, float x, float y, float w, float h) {
     const uint32_t midiLight = recent ? kTealU : (app.show.midiDevices.empty() ? kDimU : IM_COL32(28, 120, 120, 255));
     const std::string midi = app.show.midiDevices.empty() ? "No MIDI" : (app.midiLast.empty() ? "MIDI ready" : app.midiLast);
     item(app, midiLight, vec4(kMuted), midi.c_str());
+
+    // While recording: a red light, the time recorded and the pictures that could not be taken.
+    const RecordingStatus rec = recordingStatus();
+    if (rec.on) {
+        const long secs = static_cast<long>(rec.seconds);
+        char text[96];
+        std::snprintf(text, sizeof text, "Recording %ld:%02ld, %lld dropped", secs / 60, secs % 60,
+                      static_cast<long long>(rec.dropped));
+        ImGui::SameLine(0, 18 * S);
+        const ImVec2 p = ImGui::GetCursorScreenPos();
+        const float midY = p.y + ImGui::GetTextLineHeight() / 2 + 1;
+        ImGui::GetWindowDrawList()->AddCircleFilled(ImVec2(p.x + 5 * S, midY), 5 * S, IM_COL32(237, 56, 66, 255));
+        ImGui::Dummy(ImVec2(12 * S, 0));
+        ImGui::SameLine(0, 4 * S);
+        ImGui::TextColored(vec4(kRose), "%s", text);
+        spot(app, "status:recording");
+    }
 
     ImGui::SameLine(0, 18 * S);
     const std::string file = app.showPath.empty() ? "Not saved yet" : fileStem(app.showPath);

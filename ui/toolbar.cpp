@@ -1,5 +1,5 @@
 // ui/toolbar.cpp: the strip across the top of the editor: brand, the Show menu, Easy/Pro, tempo,
-// audio, master, blackout, going live, mapping, MIDI and About. Main thread, inside a UI frame.
+// audio, master, blackout, going live, recording, mapping, MIDI and About. Main thread, inside a UI frame.
 // --- Brand  --- Show menu  --- Tempo  --- Controls  --- About  --- Toolbar
 #include <imgui.h>
 
@@ -22,6 +22,7 @@
 #include "ui/common.h"
 #include "ui/device_popups.h"
 #include "ui/main_window.h"
+#include "ui/record_popup.h"
 #include "ui/show_room.h"
 #include "ui/windows.h"
 
@@ -332,6 +333,8 @@ void toolbar(App& app, float height) {
                    "Open every output screen on its projector or display"))
         goLive(app);
     spot(app, "golive");
+    ImGui::SameLine();
+    recordButton(app, narrow);
     ImGui::SameLine();
     if (!app.easy) {
         if (iconButton("mapping", IconQuad, narrow ? nullptr : "Mapping", false, Rgba{},

@@ -88,6 +88,41 @@ TEST(CommandLine, RenderValuesAreWholeCleanNumbers) {
     for (const auto& [args, message] : bad) EXPECT_EQ(parse(args).error, message) << args[0] << " '" << args[1] << "'";
 }
 
+// A render named .mp4 or .mkv is a video from time 0: it needs its length and takes a rate.
+TEST(CommandLine, RenderToAVideo) {
+    const CommandLine a = parse({"--render", "s.zul.json", "o.mp4", "--duration", "3"});
+    EXPECT_TRUE(a.error.empty()) << a.error;
+    EXPECT_TRUE(renderIsVideo(a));
+    EXPECT_DOUBLE_EQ(a.renderDuration, 3);
+    EXPECT_EQ(a.renderFps, 30);
+    const CommandLine b = parse({"--render", "s.zul.json", "O.MKV", "--duration", "0.5", "--fps", "60", "--screen", "1"});
+    EXPECT_TRUE(b.error.empty()) << b.error;
+    EXPECT_TRUE(renderIsVideo(b));
+    EXPECT_EQ(b.renderFps, 60);
+    EXPECT_EQ(b.renderScreen, 1);
+    EXPECT_FALSE(renderIsVideo(parse({"--render", "s.zul.json", "o.png"})));
+    EXPECT_TRUE(parse({"--demo-video", "d.mp4", "--duration", "2"}).error.empty());
+
+    const std::string fps = "--fps needs a whole number of pictures a second from 1 to 120, such as 30";
+    const std::string duration = "--duration needs a number of seconds above 0 and up to 3600, such as 3";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
+        {{"--render", "s.zul.json", "o.mp4"}, "--render to a video needs --duration SECONDS"},
+        {{"--render", "s.zul.json", "o.mkv", "--duration", "1", "--time", "2"},
+         "--time is for a picture; a video starts at 0 and lasts --duration"},
+        {{"--render", "s.zul.json", "o.mp4", "--duration", "1", "--audio"},
+         "--audio is for a picture; a video starts at 0 and lasts --duration"},
+        {{"--render", "s.zul.json", "o.png", "--fps", "30"}, "--duration and --fps are for a video (.mp4 or .mkv)"},
+        {{"--render", "s.zul.json", "o.png", "--duration", "1"}, "--duration and --fps are for a video (.mp4 or .mkv)"},
+        {{"--duration", "1"}, "--duration and --fps are for --render to a video, and --duration for --demo-video"},
+        {{"--render", "s.zul.json", "o.mp4", "--duration", "1", "--fps", "0"}, fps},
+        {{"--render", "s.zul.json", "o.mp4", "--duration", "1", "--fps", "121"}, fps},
+        {{"--render", "s.zul.json", "o.mp4", "--duration", "1", "--fps", "29.97"}, fps},
+        {{"--render", "s.zul.json", "o.mp4", "--duration", "0"}, duration},
+        {{"--render", "s.zul.json", "o.mp4", "--duration", "3601"}, duration},
+    };
+    for (const auto& [args, message] : bad) EXPECT_EQ(parse(args).error, message) << args.back();
+}
+
 // A soak plays a script: its seconds are read like --time's, and it means nothing without a script.
 TEST(CommandLine, SoakNeedsSecondsAndAScript) {
     const CommandLine cl = parse({"--selftest", "out", "--script", "s.json", "--soak", "120.5", "show.zul.json"});
@@ -178,12 +213,10 @@ TEST(CommandLine, TheProgramAnswersHelpVersionAndRefusals) {
         {{"--help"}, 0, usageText(), ""},
         {{"--version"}, 0, "Mervok Visual Engine " + std::string(ui::kVersion) + "\n", ""},
         {{"--frobnicate"}, kUsageExitStatus, "", "Unknown option --frobnicate"},
-        // No demo video is recorded by this build: the option is unknown, as is its encoder's.
-        {{"--demo-video", "out.mp4"}, kUsageExitStatus, "", "Unknown option --demo-video"},
-        {{"--selftest", "out", "--encoder", "h264"}, kUsageExitStatus, "", "Unknown option --encoder"},
+        // The demo video is encoded by the program itself: no encoder program or name is taken.
+        {{"--demo-video", "out.mp4", "--encoder", "h264"}, kUsageExitStatus, "", "Unknown option --encoder"},
         {{"one.zul.json", "two.zul.json"}, kUsageExitStatus, "", "Only one file can be opened at a time"},
     };
-    EXPECT_EQ(usageText().find("--demo-video"), std::string::npos) << usageText();
     for (const Row& r : rows) {
         const test::Finished run = test::runProgramAt(MERVOK_PROGRAM, r.args, {"DISPLAY=:9999"}, 20);
         EXPECT_EQ(run.status, r.status) << r.args[0];

@@ -2,12 +2,15 @@
 // transitions, layers shown alone, the test pattern, read-back and letter textures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "core/png.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/gl.h"
+#include "engine/image_file.h"
 #include "tests/support/gl_context.h"
 #include "tests/support/temp_dir.h"
 
@@ -312,6 +315,49 @@ TEST_F(Render, OversizedPicturesAndTextsShrinkToWhatTheDriverDraws) {
     EXPECT_FALSE(flipped);
     Clip none;
     EXPECT_EQ(e->clipThumb(none, &flipped), 0u);
+}
+
+// A picture clip whose file is not read by the time the editor stops waiting draws nothing and
+// counts as loading; a later frame's update gives it its picture, or its error, and only to it.
+TEST_F(Render, PicturesReadLateArriveWithALaterFrame) {
+    play(0, 0, png("base", 40, 90, 200));
+    Clip& late = e->comp.layers[1].clips[0];
+    late.kind = KindImage;
+    // An uncompressed 200 x 200 picture: too large a file to be read without a thread.
+    std::string bmp = "BM";
+    auto le32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    le32(54 + 200 * 200 * 3);
+    le32(0);
+    le32(54);
+    le32(40);
+    le32(200);
+    le32(200);
+    le32(1 | 24 << 16);  // one plane, 24 bits
+    for (int i = 0; i < 6; ++i) le32(0);
+    for (int i = 0; i < 200 * 200; ++i) bmp += {char(90), char(40), char(200)};  // blue, green, red
+    late.path = dir.write("late.bmp", bmp);
+    Clip& broken = e->comp.layers[1].clips[1];
+    broken.kind = KindImage;
+    broken.path = dir.write("notes.png", "not a picture at all\n");
+    ASSERT_TRUE(startPictureClip(late, 0));
+    startPictureClip(broken, 0);
+    e->trigger(1, 0);
+    for (int i = 0; i < 3000 && (pictureLoading(late) || pictureLoading(broken)); ++i) {
+        if (pictureLoading(late)) {
+            EXPECT_EQ(centre(), (std::array<int, 4>{40, 90, 200, 255}));  // the base alone
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        e->update(0.01);
+    }
+    EXPECT_FALSE(e->clipLoading(late));
+    EXPECT_EQ(late.imageWidth, 200);
+    EXPECT_TRUE(late.error.empty()) << late.error;
+    EXPECT_EQ(centre(), (std::array<int, 4>{200, 40, 90, 255}));
+    EXPECT_EQ(broken.error, "This is not a picture the program can read");
+    EXPECT_FALSE(broken.image);
+    EXPECT_TRUE(e->comp.layers[0].clips[0].error.empty());
 }
 
 }  // namespace

@@ -202,8 +202,9 @@ TEST(VideoEncoder, APlaceThatCannotBeWrittenIsSaidAndLeavesNothing) {
 }
 
 // Records noise onto a small disk of its own until it is full, in a child process (a private mount
-// namespace needs a single thread when it is made); the file so far is copied out. Writes to the
-// pipe: "skip: why", or "pictures written|the sentence".
+// namespace needs a single thread when it is made); the file so far is copied out. Then tries to
+// record onto a read-only disk. Writes to the pipe: "skip: why", or "pictures written|the
+// sentence|the read-only disk's sentence".
 void recordOntoASmallDisk(const std::string& dir, int pipeOut) {
     auto say = [&](const std::string& text) {
         if (write(pipeOut, text.data(), text.size()) < 0) _exit(2);
@@ -233,10 +234,21 @@ void recordOntoASmallDisk(const std::string& dir, int pipeOut) {
     std::error_code ec;
     std::filesystem::copy_file(s.path, dir + "noise.mkv", ec);
     const bool roomLeft = std::filesystem::exists(disk + "/.noise.mkv.room");
-    say(std::to_string(enc.framesWritten()) + "|" + err + (roomLeft ? "|room left behind" : ""));
+    // A folder nobody may write in, also root: a read-only disk.
+    const std::string readOnly = dir + "readonly";
+    std::filesystem::create_directories(readOnly);
+    std::string refused = "the read-only disk could not be made";
+    if (mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=1m") == 0) {
+        EncoderSettings r = s;
+        r.path = readOnly + "/clip.mp4";
+        r.format = VideoFormat::Mp4H264;
+        VideoEncoder none;
+        if (none.open(r, &refused)) refused = "a file was made on a read-only disk";
+    }
+    say(std::to_string(enc.framesWritten()) + "|" + err + "|" + refused + (roomLeft ? "|room left behind" : ""));
 }
 
-TEST(VideoEncoder, ADiskThatFillsUpStopsTheRecordingAndKeepsAPlayableFile) {
+TEST(VideoEncoder, ADiskThatFillsUpStopsTheRecordingAndKeepsAPlayableFileAndAReadOnlyOneIsSaid) {
     test::TempDir dir;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -258,7 +270,10 @@ TEST(VideoEncoder, ADiskThatFillsUpStopsTheRecordingAndKeepsAPlayableFile) {
     const size_t bar = result.find('|');
     ASSERT_NE(bar, std::string::npos) << result;
     const int written = std::stoi(result.substr(0, bar));
-    const std::string sentence = result.substr(bar + 1);
+    const size_t bar2 = result.find('|', bar + 1);
+    ASSERT_NE(bar2, std::string::npos) << result;
+    const std::string sentence = result.substr(bar + 1, bar2 - bar - 1);
+    EXPECT_EQ(result.substr(bar2 + 1), "Could not write " + dir.str() + "readonly/clip.mp4: permission denied");
     EXPECT_EQ(sentence.rfind("The disk is full: the recording stopped at 0:0", 0), 0u) << sentence;
     EXPECT_NE(sentence.find("and the file so far is kept"), std::string::npos) << sentence;
     EXPECT_GT(written, 10);
@@ -270,7 +285,8 @@ TEST(VideoEncoder, ADiskThatFillsUpStopsTheRecordingAndKeepsAPlayableFile) {
     ASSERT_EQ(v.frames.size(), size_t(written));
     const std::vector<uint8_t> last = noise(written - 1);
     EXPECT_EQ(test::maxRgbDifference(v.frames.back().data(), last.data(), kW * kH), 0) << "the last picture whole";
-    EXPECT_NEAR(v.duration, written / 30.0, 0.1);
+    // The sound ends with the pictures, give or take its last packet (FLAC's are 0.096 s).
+    EXPECT_NEAR(v.duration, written / 30.0, 0.15);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::string probeValue(const std::string& text, const std::string& key, const st
 
 }  // namespace
 
-bool readVideo(const std::string& path, ReadVideo* out, std::string* err) {
+bool readVideo(const std::string& path, ReadVideo* out, std::string* err, bool pictures) {
     *out = ReadVideo{};
     std::string probe;
     if (!runCapture("ffprobe -v error -show_streams -show_format '" + path + "' 2>&1", &probe)) {
@@ -51,6 +51,16 @@ bool readVideo(const std::string& path, ReadVideo* out, std::string* err) {
         *err = "no picture in " + path + ":\n" + probe;
         return false;
     }
+    if (!pictures) {
+        std::string count;
+        if (!runCapture("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames "
+                        "-of default=nw=1:nk=1 '" + path + "'", &count)) {
+            *err = "ffprobe could not decode the pictures of " + path;
+            return false;
+        }
+        out->frameCount = std::atol(count.c_str());
+        return true;
+    }
     std::string pixels;
     if (!runCapture("ffmpeg -v error -i '" + path + "' -map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt rgba -",
                     &pixels)) {
@@ -60,6 +70,7 @@ bool readVideo(const std::string& path, ReadVideo* out, std::string* err) {
     const size_t frame = static_cast<size_t>(out->width) * out->height * 4;
     for (size_t at = 0; at + frame <= pixels.size(); at += frame)
         out->frames.emplace_back(pixels.begin() + at, pixels.begin() + at + frame);
+    out->frameCount = static_cast<long>(out->frames.size());
     if (!out->audioCodec.empty()) {
         std::string sound;
         if (!runCapture("ffmpeg -v error -i '" + path + "' -map 0:a:0 -f f32le -ac 2 -ar 48000 -", &sound)) {

@@ -15,10 +15,12 @@ struct ReadVideo {
     std::vector<float> sound;                   // interleaved stereo, 48 kHz, from the file's start
     std::string videoCodec, audioCodec;         // "h264", "ffv1", "aac", "flac"; empty when none
     double duration = 0;                        // seconds, as the container states it
+    long frameCount = 0;                        // pictures decoded
 };
 
-// Reads the whole file; false with ffmpeg's complaint in *err when it cannot be read.
-bool readVideo(const std::string& path, ReadVideo* out, std::string* err);
+// Reads the whole file; false with ffmpeg's complaint in *err when it cannot be read. Without
+// `pictures` the frames are decoded and counted (frameCount) but not kept: long, large videos.
+bool readVideo(const std::string& path, ReadVideo* out, std::string* err, bool pictures = true);
 // Mean absolute difference of the red, green and blue of two RGBA pictures of `pixels` pixels,
 // in 0..255 steps.
 double meanRgbDifference(const uint8_t* a, const uint8_t* b, size_t pixels);
