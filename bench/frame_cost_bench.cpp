@@ -1,7 +1,9 @@
 // bench/frame_cost_bench.cpp: one frame of three shows at 1920 x 1080 (the welcome demo; three
 // layers of generators through Hue and Vignette under Colour correct; eight layers of generators),
-// each drawn three ways: a blend pass per layer at full size (the way frames were drawn before the
-// one-pass composite), the one-pass composite at full size, and the software mode's render scale.
+// each drawn four ways: a blend pass per layer and a pass per effect at full size (the way frames
+// were drawn before the one-pass composite), the one-pass composite with a pass per effect, the
+// one-pass composite with runs of per-pixel effects fused into the pass that makes their input
+// (all at full size), and that in the software mode's render scale.
 // Reported: milliseconds (median), GPU passes, and the ratio to the minimal work (each visible
 // generator drawn once at full size plus one composite draw). Needs a display (xvfb-run); every
 // timed frame ends with glFinish.
@@ -80,7 +82,7 @@ double minimalWork(Engine& e) {
         e.drawGenerator(layer.clips[layer.active], t.w, t.h);
         glFinish();
         total += seconds(t0);
-        pics.push_back({t.tex, layer.blend, 1, layer.name});
+        pics.push_back({t.tex, layer.blend, 1, layer.name, t.w, t.h});
     }
     auto t0 = std::chrono::steady_clock::now();
     e.compositeLayers(pics, &e.accum[0], &e.accum[1]);
@@ -91,7 +93,8 @@ double minimalWork(Engine& e) {
 }
 
 // range(0): the show (0 welcome demo, 1 three layers with effects, 2 eight layers);
-// range(1): 0 a pass per layer at full size, 1 one pass at full size, 2 the software mode.
+// range(1): 0 a pass per layer and per effect, 1 one composite pass, 2 one composite pass and fused
+// effects (all at full size), 3 that in the software mode.
 void frame(benchmark::State& state) {
     if (!test::glWindow()) return state.SkipWithError("no OpenGL 3.3 display");
     App& a = *app();
@@ -99,8 +102,9 @@ void frame(benchmark::State& state) {
     buildShow(a, static_cast<int>(state.range(0)));
     const int how = static_cast<int>(state.range(1));
     e.onePass = how != 0;
+    e.fuseEffects = how >= 2;
     e.quality = RenderScale{};
-    e.quality.software = e.quality.adaptive = how == 2;
+    e.quality.software = e.quality.adaptive = how == 3;
     resetRenderScale(e.quality, 1920, 1080);
     e.render();  // programs built and targets made outside the timing
     glFinish();
@@ -124,7 +128,7 @@ void frame(benchmark::State& state) {
 }
 
 BENCHMARK(frame)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/clip_source.h"
+#include "engine/effect_fusion.h"
+#include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/generators.h"
 #include "engine/gl.h"
@@ -79,16 +81,35 @@ static std::string passName(const Engine& e, const Clip& clip) {
 }
 
 Target* Engine::renderClip(Clip& clip, Target* target, Target* spare) {
-    if (profile.on) beginPass(profile, "clip", passName(*this, clip));
+    // A generator goes on with the per-pixel effects at the head of the clip's chain in its own
+    // draw; the rest of the chain runs after it.
+    std::vector<FxSlot*> run;
+    size_t rest = 0;
+    Program* fused = nullptr;
+    if (clip.kind == KindGenerator && fuseEffects) {
+        rest = fusedRun(clip.effects, 0, run);
+        fused = run.empty() ? nullptr : fusedProgram(*this, shownGenerator(*this, clip), runEffects(run));
+        if (!fused) rest = 0;
+    }
+    if (profile.on) {
+        std::string name = passName(*this, clip);
+        if (fused)
+            for (const FxSlot* s : run) name += " + " + fxLibrary()[s->effect].name;
+        beginPass(profile, "clip", name);
+    }
     target->bind();
     // A generator's quad writes every pixel (blending is off), so only a clip that may leave some
     // untouched is cleared first.
     const bool generated = clip.kind == KindGenerator || (clip.kind == KindText && clip.fill);
-    if (!generated || !generator(shownGenerator(*this, clip))) {
+    if (!generated || (!fused && !generator(shownGenerator(*this, clip)))) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (clip.kind == KindText && clip.fill) {
+    if (fused) {
+        useGenerator(*this, *fused, clip, target->w, target->h);
+        setFusedUniforms(*this, *fused, run, target->w, target->h);
+        drawQuad();
+    } else if (clip.kind == KindText && clip.fill) {
         // The letters cut a live generator out: without letters the generator shows whole.
         const GLname letters = textTexture(clip);
         drawGenerator(clip, target->w, target->h);
@@ -114,7 +135,7 @@ Target* Engine::renderClip(Clip& clip, Target* target, Target* spare) {
         drawSource(clip, target->w, target->h);
     }
     endPass(profile);
-    return runChain(clip.effects, target, spare);
+    return runChainFrom(*this, clip.effects, rest, target, spare);
 }
 
 }  // namespace zul

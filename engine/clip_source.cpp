@@ -33,40 +33,45 @@ void Engine::drawSource(Clip& clip, int w, int h) {
 }
 
 void Engine::drawGenerator(const Clip& clip, int w, int h) {
-    const int g = shownGenerator(*this, clip);
-    Program* p = generator(g);
+    Program* p = generator(shownGenerator(*this, clip));
     if (!p) return;
+    useGenerator(*this, *p, clip, w, h);
+    drawQuad();
+}
+
+void useGenerator(Engine& e, Program& program, const Clip& clip, int w, int h) {
+    const int g = shownGenerator(e, clip);
+    Program* p = &program;
     glUseProgram(p->id);
     glUniform1f(p->u("uTime"), static_cast<float>(clip.genTime));
     glUniform3f(p->u("uColA"), clip.colorA[0], clip.colorA[1], clip.colorA[2]);
     glUniform3f(p->u("uColB"), clip.colorB[0], clip.colorB[1], clip.colorB[2]);
-    glUniform1f(p->u("uScale"), value(clip.scale, 0, 1));
-    glUniform1f(p->u("uLevel"), level);
-    glUniform1f(p->u("uBass"), bass);
-    glUniform1f(p->u("uBeat"), kick);
-    glUniform1fv(p->u("uBands"), static_cast<int>(bands.size()), bands.data());
-    glUniform1f(p->u("uReact"), generatorReact(*this, clip));
+    glUniform1f(p->u("uScale"), e.value(clip.scale, 0, 1));
+    glUniform1f(p->u("uLevel"), e.level);
+    glUniform1f(p->u("uBass"), e.bass);
+    glUniform1f(p->u("uBeat"), e.kick);
+    glUniform1fv(p->u("uBands"), static_cast<int>(e.bands.size()), e.bands.data());
+    glUniform1f(p->u("uReact"), generatorReact(e, clip));
     glUniform1f(p->u("uOpacity"), 1);
     glUniform1f(p->u("uGain"), 1);
-    for (const char* off : {"uFeather", "uMask", "uShape", "uPolyN", "uUseTex"}) glUniform1f(p->u(off), 0);
+    for (const char* off : {"uFeather", "uMask", "uShape", "uPolyN"}) glUniform1f(p->u(off), 0);
     glUniform1f(p->u("uRing"), 0.2f);
     glUniform1f(p->u("uEffect"), static_cast<float>(g));
     glUniform4f(p->u("uCrop"), 0, 0, 1, 1);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     glUniform1f(p->u("uAA"), 1.5f / std::min(fw, fh));
-    glUniform1f(p->u("uAspect"), layerAspect > 0 ? layerAspect : fw / fh);
+    glUniform1f(p->u("uAspect"), e.layerAspect > 0 ? e.layerAspect : fw / fh);
     if (g == kDancingFigure) {
-        ensureLogo();
+        e.ensureLogo();
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, logo);
+        glBindTexture(GL_TEXTURE_2D, e.logo);
         glActiveTexture(GL_TEXTURE0);
         glUniform1i(p->u("uLogo"), 1);
-        glUniform1f(p->u("uDance"), static_cast<float>(dance.phase));
-        glUniform1f(p->u("uKick"), dance.springPos);
-        glUniform1f(p->u("uEnergy"), dance.energy);
-        glUniform1f(p->u("uClock"), static_cast<float>(std::fmod(time, kClockWrap)));
+        glUniform1f(p->u("uDance"), static_cast<float>(e.dance.phase));
+        glUniform1f(p->u("uKick"), e.dance.springPos);
+        glUniform1f(p->u("uEnergy"), e.dance.energy);
+        glUniform1f(p->u("uClock"), static_cast<float>(std::fmod(e.time, kClockWrap)));
     }
-    drawQuad();
 }
 
 }  // namespace zul

@@ -13,4 +13,8 @@ int shownGenerator(const Engine& engine, const Clip& clip);
 // otherwise the console's forced value when it is >= 0, else the clip's `react` in use; 0..1.
 float generatorReact(const Engine& engine, const Clip& clip);
 
+// Puts `program` (the clip's generator, or a program built on its code) in use with the uniforms
+// every generator understands, for a picture of w x h; Engine::drawGenerator then draws the quad.
+void useGenerator(Engine& e, Program& program, const Clip& clip, int w, int h);
+
 }  // namespace zul

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/composite_glsl.h"
+#include "engine/effect_fusion.h"
+#include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/generators.h"
 #include "engine/gl.h"
@@ -27,14 +29,22 @@ static bool drawnAtScale(const Clip* c) {
     return !c || c->kind == KindGenerator || (c->kind == KindText && c->fill);
 }
 
-// The one-pass composite program for n layers (1..kCompositeLayers): uL0.. sampled in order.
-static std::string compositeShader(int n) {
-    std::string src = kCompositeHead;
+// The one-pass composite program for n layers (1..kCompositeLayers): uL0.. blended in order. A
+// layer whose bit is set in `fullSize` is as large as the target and is read texel by texel (no
+// filtering to run); the others, drawn at the render scale, are sampled with linear filtering.
+// With `effects`, the draw goes on with that run of per-pixel effects (the composition's).
+static std::string compositeShader(int n, unsigned fullSize, const std::vector<int>& effects = {}) {
+    std::string src = std::string(kCompositeHead) + kBlendFunctions;
     for (int i = 0; i < n; ++i) src += "uniform sampler2D uL" + std::to_string(i) + ";\n";
-    src += "void main() {\n    vec3 c = uHasBase != 0 ? texture(uBase, vTex).rgb : vec3(0.0);\n";
-    for (int i = 0; i < n; ++i)
-        src += "    c = blendLayer(c, texture(uL" + std::to_string(i) + ", vTex), " + std::to_string(i) + ");\n";
-    src += "    fragColor = vec4(c, 1.0);\n}\n";
+    if (!effects.empty()) src += fusedCode(effects);
+    src += "void main() {\n    ivec2 px = ivec2(gl_FragCoord.xy);\n";
+    src += "    vec3 c = uHasBase != 0 ? texelFetch(uBase, px, 0).rgb : vec3(0.0);\n";
+    for (int i = 0; i < n; ++i) {
+        const std::string l = "uL" + std::to_string(i);
+        const std::string read = fullSize & (1u << i) ? "texelFetch(" + l + ", px, 0)" : "texture(" + l + ", vTex)";
+        src += "    c = blendOnto(c, " + read + ", uMode[" + std::to_string(i) + "], uOpacity[" + std::to_string(i) + "]);\n";
+    }
+    src += effects.empty() ? "    fragColor = vec4(c, 1.0);\n}\n" : "    fragColor = fxRun(vec4(c, 1.0));\n}\n";
     return src;
 }
 
@@ -44,7 +54,7 @@ Program* Engine::compositeProgram(int n) {
     if (!p.id && !compositeTried[n - 1]) {
         compositeTried[n - 1] = true;
         std::string log;
-        if (!buildProgram(p, kQuadVertexShader, compositeShader(n), &log)) {
+        if (!buildProgram(p, kQuadVertexShader, compositeShader(n, 0), &log)) {
             ++buildFailures;
             buildErrors += "composite " + std::to_string(n) + ": " + log.substr(0, kBuildLogChars) + "\n";
         }
@@ -52,11 +62,30 @@ Program* Engine::compositeProgram(int n) {
     return p.id ? &p : nullptr;
 }
 
+// The composite of n layers for these full-size layers, going on with `effects`: null when that
+// does not build. Without effects, compositeProgram(n) stands in for a variant that does not.
+static Program* compositeVariant(Engine& e, int n, unsigned fullSize, const std::vector<int>& effects) {
+    if (n < 1 || n > kCompositeLayers) return nullptr;
+    if (fullSize == 0 && effects.empty()) return e.compositeProgram(n);
+    std::string key = "composite " + std::to_string(n) + " " + std::to_string(fullSize);
+    for (int index : effects) key += " " + std::to_string(index);
+    AssembledProgram& a = e.assembled[key];
+    if (!a.tried) {
+        a.tried = true;
+        std::string log;
+        buildProgram(a.program, kQuadVertexShader, compositeShader(n, fullSize, effects), &log);
+    }
+    if (a.program.id) return &a.program;
+    return effects.empty() ? e.compositeProgram(n) : nullptr;
+}
+
 // Blends the layers' pictures over opaque black into `acc`, kCompositeLayers at a time (a later
 // draw reads the accumulation so far from `spare`'s swap). Falls back to a pass per layer when a
 // program is missing or onePass is off. Returns the target holding the result.
-Target* Engine::compositeLayers(const std::vector<LayerPicture>& pics, Target* acc, Target* spare) {
+Target* Engine::compositeLayers(const std::vector<LayerPicture>& pics, Target* acc, Target* spare,
+                                const std::vector<FxSlot*>& then, bool* applied) {
     glDisable(GL_BLEND);
+    if (applied) *applied = false;
     if (pics.empty()) {
         acc->bind();
         glClearColor(0, 0, 0, 1);
@@ -66,7 +95,16 @@ Target* Engine::compositeLayers(const std::vector<LayerPicture>& pics, Target* a
     bool based = false;
     for (size_t first = 0; first < pics.size();) {
         const int n = static_cast<int>(std::min<size_t>(pics.size() - first, onePass ? kCompositeLayers : 1));
-        Program* p = onePass ? compositeProgram(n) : nullptr;
+        unsigned fullSize = 0;
+        if (onePass)
+            for (int i = 0; i < n; ++i)
+                if (pics[first + i].w == acc->w && pics[first + i].h == acc->h) fullSize |= 1u << i;
+        Program* p = onePass ? compositeVariant(*this, n, fullSize, {}) : nullptr;
+        // The last draw goes on with the composition's leading per-pixel effects when it can.
+        Program* fused = onePass && p && !then.empty() && first + n == pics.size()
+                             ? compositeVariant(*this, n, fullSize, runEffects(then))
+                             : nullptr;
+        if (fused) p = fused;
         if (!p) {  // the pass per layer: reads the accumulation and writes the next
             if (!based) {
                 acc->bind();
@@ -93,7 +131,12 @@ Target* Engine::compositeLayers(const std::vector<LayerPicture>& pics, Target* a
         }
         Target* into = based ? spare : acc;
         into->bind();
-        if (profile.on) beginPass(profile, "composition", "blend of " + std::to_string(n) + " layers");
+        if (profile.on) {
+            std::string name = "blend of " + std::to_string(n) + " layers";
+            if (fused)
+                for (const FxSlot* s : then) name += " + " + fxLibrary()[s->effect].name;
+            beginPass(profile, "composition", name);
+        }
         glUseProgram(p->id);
         glUniform1i(p->u("uHasBase"), based ? 1 : 0);
         glUniform1i(p->u("uBase"), 0);
@@ -109,6 +152,10 @@ Target* Engine::compositeLayers(const std::vector<LayerPicture>& pics, Target* a
         }
         glUniform1iv(p->u("uMode"), n, modes);
         glUniform1fv(p->u("uOpacity"), n, opacity);
+        if (fused) {
+            setFusedUniforms(*this, *p, then, into->w, into->h);
+            if (applied) *applied = true;
+        }
         drawQuad();
         endPass(profile);
         for (int i = n; i >= 1; --i) bindTexture(i, 0);
@@ -199,13 +246,16 @@ void Engine::render() {
         Target* L = runChain(layer.effects, picture, picture == C ? D : C);
         if (needed) copyTarget(*L, *layer.target, L->w != layer.target->w || L->h != layer.target->h);
         if (!layer.inComp) continue;
-        pics.push_back({L->tex, layer.blend, v, layer.name});
+        pics.push_back({L->tex, layer.blend, v, layer.name, L->w, L->h});
     }
 
-    Target* acc = compositeLayers(pics, &accum[0], &accum[1]);
+    std::vector<FxSlot*> run;
+    const size_t rest = fuseEffects ? fusedRun(comp.effects, 0, run) : 0;
+    bool applied = false;
+    Target* acc = compositeLayers(pics, &accum[0], &accum[1], run, &applied);
     Target* spare = acc == &accum[0] ? &accum[1] : &accum[0];
     passOwner = "Composition";
-    output = runChain(comp.effects, acc, spare);
+    output = runChainFrom(*this, comp.effects, applied ? rest : 0, acc, spare);
     if (consoleTint.on) {
         Target* into = output == &accum[0] ? &accum[1] : &accum[0];
         into->bind();

@@ -3,6 +3,9 @@
 // effect_chain.cpp. Main thread for everything that touches OpenGL.
 #include "engine/effects.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/effects_glsl_blur.h"
 #include "engine/effects_glsl_colour.h"
 #include "engine/effects_glsl_distort.h"
@@ -12,21 +15,15 @@
 
 namespace zul {
 
-const char* const kFxHeader = R"(#version 330 core
-in vec2 vTex;
-out vec4 fragColor;
-uniform sampler2D uTex;
-uniform sampler2D uPrev;
+// The uniforms and helpers every effect may use besides its input and parameters; also the start
+// of a fused run's code (engine/effect_fusion.cpp), which renames them.
+const char* const kFxCommon = R"(
 uniform vec2 uRes;
 uniform float uTime;
 uniform float uBeats;
 uniform float uBeat;
 uniform float uLevel;
 uniform float uBass;
-uniform float uMix;
-uniform float uP[6];
-vec4 src(vec2 t) { return texture(uTex, t); }
-vec4 srcM(vec2 t) { return texture(uTex, 1.0 - abs(1.0 - mod(t, 2.0))); }   // mirrored repeat
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 rgb2hsv(vec3 c) {
@@ -42,12 +39,45 @@ vec3 hsv2rgb(vec3 c) {
     return c.z * mix(K.xxx, clamp(p - K.xxx, 0.0, 1.0), c.y);
 }
 vec2 aspect() { return vec2(uRes.x / uRes.y, 1.0); }
+vec4 stored(vec4 v) { return roundEven(clamp(v, 0.0, 1.0) * 255.0) / 255.0; }
 )";
+
+static const std::string& fxHeaderText() {
+    static const std::string text = std::string(R"(#version 330 core
+in vec2 vTex;
+out vec4 fragColor;
+uniform sampler2D uTex;
+uniform sampler2D uPrev;
+uniform float uMix;
+uniform float uP[6];
+vec4 src(vec2 t) { return texture(uTex, t); }
+vec4 srcM(vec2 t) { return texture(uTex, 1.0 - abs(1.0 - mod(t, 2.0))); }   // mirrored repeat
+)") + kFxCommon;
+    return text;
+}
+
+const char* const kFxHeader = fxHeaderText().c_str();
 
 static constexpr const char* kFxMain = R"(
 void main() {
     vec4 i = texture(uTex, vTex);
     fragColor = mix(i, fx(vTex), clamp(uMix, 0.0, 1.0));
+}
+)";
+
+// A per-pixel effect starts from the 8-bit value it reads and rounds what it writes in the shader,
+// as its run fused into one pass does between effects, so both give the same picture. It reads
+// its own texel of a picture its own size: a fetch, with no filtering to run.
+static constexpr const char* kFxPixelSource = R"(
+vec4 srcStored(vec2 t) { return stored(texelFetch(uTex, ivec2(gl_FragCoord.xy), 0)); }
+#define src srcStored
+)";
+
+static constexpr const char* kFxPixelMain = R"(
+#undef src
+void main() {
+    vec4 i = stored(texelFetch(uTex, ivec2(gl_FragCoord.xy), 0));
+    fragColor = stored(mix(i, fx(vTex), clamp(uMix, 0.0, 1.0)));
 }
 )";
 
@@ -184,6 +214,22 @@ const std::vector<FxDef>& fxLibrary() {
     return library;
 }
 
+bool fxPerPixel(int index) {
+    // Each reads src() once, at the position it writes; position, time and audio are free to use.
+    static const std::vector<std::string> names{
+        "Hue",        "Colour correct", "Invert",     "Colorize",  "Posterize",   "Threshold",      "Levels",
+        "Sepia",      "Duotone",        "Gradient map", "Vignette", "Film grain", "Strobe",        "Beat flash",
+        "Circle mask", "Luma key",      "Chroma key", "Rectangle mask", "Wipe",   "Edge fade"};
+    static const std::vector<bool> perPixel = [] {
+        const std::vector<FxDef>& lib = fxLibrary();
+        std::vector<bool> out(lib.size(), false);
+        for (size_t i = 0; i < lib.size(); ++i)
+            out[i] = std::find(names.begin(), names.end(), lib[i].name) != names.end() && !lib[i].prev;
+        return out;
+    }();
+    return index >= 0 && index < static_cast<int>(perPixel.size()) && perPixel[index];
+}
+
 const std::vector<std::string>& fxGroups() {
     static const std::vector<std::string> groups{"Colour", "Blur", "Distort", "Stylize", "Time", "Mask"};
     return groups;
@@ -192,6 +238,7 @@ const std::vector<std::string>& fxGroups() {
 std::string fxShader(int index) {
     const std::vector<FxDef>& lib = fxLibrary();
     if (index < 0 || index >= static_cast<int>(lib.size())) return {};
+    if (fxPerPixel(index)) return std::string(kFxHeader) + kFxPixelSource + lib[index].glsl + kFxPixelMain;
     return std::string(kFxHeader) + lib[index].glsl + kFxMain;
 }
 

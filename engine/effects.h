@@ -24,8 +24,12 @@ struct FxDef {
 inline constexpr int kFxMaxParams = 6;
 
 // The start of every effect program: uniforms and the helpers src, srcM, hash, luma, rgb2hsv,
-// hsv2rgb and aspect that the effects' code may call.
+// hsv2rgb, aspect and stored (the 8-bit step of a colour) that the effects' code may call.
 extern const char* const kFxHeader;
+
+// The uniforms (uRes, uTime, uBeats, uBeat, uLevel, uBass) and helpers of kFxHeader without the
+// input, uMix and uP: what a fused run of effects shares.
+extern const char* const kFxCommon;
 
 // Built once on first use, kept for the run; an effect is addressed by its index.
 const std::vector<FxDef>& fxLibrary();
@@ -33,6 +37,11 @@ const std::vector<FxDef>& fxLibrary();
 const std::vector<std::string>& fxGroups();
 // The fragment source of effect `index`: kFxHeader, its glsl, then the main that mixes the
 // result with the input by uMix. Empty for an index out of range.
+// A per-pixel effect's program reads its input through stored() and rounds its output the same way.
 std::string fxShader(int index);
+
+// Whether effect `index` reads its input only at the pixel it writes (and nothing of the past): a
+// run of these can be drawn in one pass with the pass that makes their input.
+bool fxPerPixel(int index);
 
 }  // namespace zul

@@ -46,6 +46,15 @@ struct LayerPicture {
     int mode = 0;       // blend mode
     float opacity = 1;  // the layer's visibility 0..1
     std::string name;   // for the Performance window
+    int w = 0, h = 0;   // its size: one the size of the composite is read texel by texel
+};
+
+// A program assembled for one use: a run of per-pixel effects fused into one pass, alone or in a
+// generator's own pass (engine/effect_fusion.cpp), or a variant of the one-pass composite. Built
+// on first use, never retried once it failed.
+struct AssembledProgram {
+    Program program;
+    bool tried = false;
 };
 
 // Art-Net console tint of the finished composition.
@@ -99,6 +108,10 @@ public:
     // All visible layers blended in one draw (true), or a blend pass per layer (false: the
     // reference the one-pass composite is checked against).
     bool onePass = true;
+    // Runs of per-pixel effects drawn in one pass with their input (true), or a pass per effect
+    // (false: the reference the fused pictures are checked against).
+    bool fuseEffects = true;
+    std::map<std::string, AssembledProgram> assembled;  // by what they do (a key of their user's)
     std::vector<std::array<Target, 2>> layerPairs;  // per layer: the targets its picture is made in
 
     std::vector<std::vector<unsigned char>> fonts;  // the three font files, read on first use
@@ -200,8 +213,10 @@ public:
     // logged in buildFailures / buildErrors once).
     Program* compositeProgram(int n);
     // Blends the pictures in order over opaque black, into acc or spare; returns the one holding
-    // the result. Blending is left off.
-    Target* compositeLayers(const std::vector<LayerPicture>& pics, Target* acc, Target* spare);
+    // the result. Blending is left off. `then`: a run of per-pixel effects (see effect_fusion.h)
+    // the last one-pass draw goes on with; *applied tells whether it did (else they are still to run).
+    Target* compositeLayers(const std::vector<LayerPicture>& pics, Target* acc, Target* spare,
+                            const std::vector<FxSlot*>& then = {}, bool* applied = nullptr);
 
     // --- Read-back (engine/readback.cpp)
     // The composition scaled to w x h, RGBA, rows bottom first; zeros before the first render.

@@ -1,5 +1,6 @@
 // engine/engine_life.cpp: the engine's life cycle: its fixed programs, logo and first layers made
 // once a context exists, every GL object released before the context goes. Main thread.
+#include "engine/composite_glsl.h"
 #include "engine/effects.h"
 #include "engine/engine.h"
 #include "engine/fixed_programs_glsl.h"
@@ -10,10 +11,10 @@ namespace zul {
 bool Engine::init(std::string* err) {
     struct Fixed {
         Program* program;
-        const char* source;
+        std::string source;
     };
     const Fixed fixed[] = {{&mediaProgram, kMediaShader},
-                           {&blendProgram, kBlendShader},
+                           {&blendProgram, blendPassShader()},
                            {&mixProgram, kMixShader},
                            {&textMaskProgram, kTextMaskShader},
                            {&tintProgram, kTintShader}};
@@ -39,6 +40,8 @@ void Engine::shutdown() {
         for (Target& t : pair) t.release();
     layerPairs.clear();
     for (Program& p : compositePrograms) p.release();
+    for (auto& [key, made] : assembled) made.program.release();
+    assembled.clear();
     compositeTried.fill(false);
     for (Target& t : thumbs) t.release();
     thumbDrawn.fill(false);

@@ -1,5 +1,5 @@
 // engine/fixed_programs_glsl.h: the fragment shaders of the engine's fixed programs (media,
-// text mask, blend, transition mix, tint), all drawn with the shared quad vertex shader.
+// text mask, transition mix, tint; the blend pass is in composite_glsl.h), all drawn with the shared quad vertex shader.
 #pragma once
 
 namespace zul {
@@ -37,33 +37,6 @@ void main() {
     vec2 t = (vTex - 0.5) * uScale + 0.5;
     float m = (t.x < 0.0 || t.y < 0.0 || t.x > 1.0 || t.y > 1.0) ? 0.0 : texture(uText, vec2(t.x, 1.0 - t.y)).a;
     fragColor = vec4(g.rgb, g.a * m);
-}
-)";
-
-inline constexpr const char* kBlendShader = R"(#version 330 core
-in vec2 vTex;
-out vec4 fragColor;
-uniform sampler2D uBase;
-uniform sampler2D uLayer;
-uniform float uOpacity;
-uniform int uMode;
-vec3 over(vec3 b, vec3 l) {
-    if (uMode == 1) return b + l;
-    if (uMode == 2) return 1.0 - (1.0 - b) * (1.0 - l);
-    if (uMode == 3) return b * l;
-    if (uMode == 4) return max(b, l);
-    if (uMode == 5) return min(b, l);
-    if (uMode == 6) return abs(b - l);
-    if (uMode == 7) return mix(2.0 * b * l, 1.0 - 2.0 * (1.0 - b) * (1.0 - l), step(0.5, b));
-    if (uMode == 8) return max(b - l, 0.0);
-    return l;
-}
-void main() {
-    vec4 b = texture(uBase, vTex);
-    vec4 l = texture(uLayer, vTex);
-    float a = l.a * uOpacity;
-    if (uMode == 9) a *= clamp(dot(l.rgb, vec3(0.299, 0.587, 0.114)) * 1.5, 0.0, 1.0);   // luma key: black is see-through
-    fragColor = vec4(clamp(mix(b.rgb, over(b.rgb, l.rgb), a), 0.0, 1.0), 1.0);
 }
 )";
 

@@ -17,7 +17,7 @@ void setGeneratorBodyForTest(int index, const char* body) {
     if (index >= 0 && index < kGeneratorCount) testBodies()[index] = body;
 }
 
-std::string generatorSource(int index) {
+std::string generatorCode(int index) {
     const char* body = testBodies()[index] ? testBodies()[index] : kEffects[index].body;
     std::string s = "#version 330 core\n";
     s += kCommon;
@@ -27,9 +27,10 @@ std::string generatorSource(int index) {
     s += kGenHead;
     s += body;
     s += "}\n";
-    s += kMain;
     return s;
 }
+
+std::string generatorSource(int index) { return generatorCode(index) + kMain; }
 
 Program* Engine::generator(int index) {
     if (index < 0 || index >= kGeneratorCount) return nullptr;

@@ -41,6 +41,9 @@ int generatorIndex(std::string_view name);
 
 // The complete fragment source of generator `index` (0..70), as its program is built.
 std::string generatorSource(int index);
+// The same source up to its main and output: what a program that goes on with the generator's
+// colour (a fused effect run) starts from. Defines gen(), finish() and gCut.
+std::string generatorCode(int index);
 
 // For tests: programs built from now on use `body` for generator `index`; null restores its own.
 void setGeneratorBodyForTest(int index, const char* body);

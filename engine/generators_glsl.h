@@ -6,8 +6,7 @@
 namespace zul {
 
 // The surface position, the uniforms the engine sets for every generator draw, and the shared
-// functions. uTex and uUseTex are declared in kMain only: a second declaration of the same uniform
-// in one shader fails to compile on Mesa.
+// functions.
 inline constexpr const char* kCommon = R"(in vec2 vUv;   // surface position, 0..1, y down
 
 uniform float uTime;       // seconds of generator time
@@ -497,13 +496,12 @@ inline constexpr const char* kGenHead =
 
 inline constexpr const char* kMain = R"(
 out vec4 fragColor;
-
-uniform sampler2D uTex;
-uniform float uUseTex;
 void main() {
-    fragColor = finish(gen(vUv));
-    fragColor.a *= gCut;
-    if (uUseTex > 0.5) fragColor.a *= texture(uTex, vUv).a;   // text: the letters cut out the effect
+    vec4 c = finish(gen(vUv));
+    c.a *= gCut;
+    // Rounded here as an 8-bit target stores it: a pass that goes on with this colour in the same
+    // draw (a fused effect run) starts from the very value a separate pass would read.
+    fragColor = roundEven(clamp(c, 0.0, 1.0) * 255.0) / 255.0;
 }
 )";
 

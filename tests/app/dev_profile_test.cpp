@@ -47,7 +47,8 @@ TEST(Profile, ARunWritesPassTimesAndFrameTimes) {
     const std::string show = dir.str() + "two.zul.json", out = dir.str() + "profile.json";
     const char* text = R"({"app": "Mervok Visual Engine", "version": 2, "width": 320, "height": 180, "columns": 1,
         "layers": [{"name": "Back", "active": 0, "clips": [{"kind": "generator", "generator": "Plasma",
-                     "effects": [{"effect": "Hue", "on": true, "mix": {"v": 1.0}}]}]},
+                     "effects": [{"effect": "Hue", "on": true, "mix": {"v": 1.0}},
+                                 {"effect": "Blur", "on": true, "mix": {"v": 1.0}}]}]},
                    {"name": "Front", "active": 0, "blend": "Screen", "clips": [{"kind": "generator", "generator": "Rings"}]}]})";
     ASSERT_TRUE(replaceFile(show, text, nullptr));
     std::string err;
@@ -62,7 +63,8 @@ TEST(Profile, ARunWritesPassTimesAndFrameTimes) {
     EXPECT_GT(r["passFrames"].get<int>(), 0);
     std::vector<std::string> names;
     for (const json& p : r["passes"]) names.push_back(p["name"]);
-    for (const char* name : {"Back: Plasma", "Front: Rings", "Hue on Back", "blend of 2 layers", "interface"})
+    // Hue draws in Plasma's own pass.
+    for (const char* name : {"Back: Plasma + Hue", "Front: Rings", "Blur on Back", "blend of 2 layers", "interface"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " in " << r["passes"].dump();
 }
 

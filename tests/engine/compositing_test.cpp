@@ -79,17 +79,15 @@ TEST_F(Compositing, OneDrawGivesThePictureOfAPassPerLayerForEveryBlendMode) {
     struct Row {
         int layers;
         float opacity;
-        int most;  // largest difference allowed, in 8-bit steps
     };
-    // Three layers in one draw; eleven, past the eight of one draw, in two. Both store 8 bits
-    // between layers; the driver's float-to-8-bit rounding and the shader's differ in the last bit
-    // now and then, and each later layer can carry that step on (overlay doubles it at worst).
-    for (const Row r : {Row{3, 0.7f, 2}, Row{3, 1.0f, 2}, Row{11, 0.55f, 4}})
+    // Three layers in one draw; eleven, past the eight of one draw, in two. Both paths round each
+    // layer to 8 bits in the same shader code, so no step of one can carry on through later layers.
+    for (const Row r : {Row{3, 0.7f}, Row{3, 1.0f}, Row{11, 0.55f}})
         for (int mode = 0; mode <= BlendLumaKey; ++mode) {
             layers(r.layers, mode, r.opacity);
             const auto perLayer = picture(false);
             const auto oneDraw = picture(true);
-            EXPECT_LE(largestDifference(perLayer, oneDraw), r.most) << "mode " << mode << ", " << r.layers << " layers";
+            EXPECT_LE(largestDifference(perLayer, oneDraw), 1) << "mode " << mode << ", " << r.layers << " layers";
         }
 }
 
@@ -127,6 +125,7 @@ TEST_F(Compositing, RenderScaleDrawsGeneratorLayersSmallerInAFullSizeComposition
 TEST_F(Compositing, PassTimesAreReadBackFramesLaterWithTheirNames) {
     layers(2, BlendScreen, 1);
     e->comp.layers[0].clips[0].effects.push_back(e->newFx(effectIndex("Hue")));
+    e->comp.layers[0].clips[0].effects.push_back(e->newFx(effectIndex("Blur")));
     e->profile.on = true;
     for (int i = 0; i <= kProfileRing + 2 && e->profile.passFrames == 0; ++i) {
         nextProfileFrame(e->profile);
@@ -144,10 +143,10 @@ TEST_F(Compositing, PassTimesAreReadBackFramesLaterWithTheirNames) {
         return std::any_of(e->profile.passes.begin(), e->profile.passes.end(),
                            [&](const PassTime& p) { return p.group == group && p.name == name; });
     };
-    EXPECT_TRUE(has("clip", "Layer 1: Plasma"));
-    EXPECT_TRUE(has("clip", "Layer 2: Rings"));
-    EXPECT_TRUE(has("effect", "Hue on Layer 1"));
-    EXPECT_TRUE(has("effect", "Circle mask on Layer 2"));
+    // Per-pixel effects draw in their generator's pass, which names them.
+    EXPECT_TRUE(has("clip", "Layer 1: Plasma + Hue"));
+    EXPECT_TRUE(has("clip", "Layer 2: Rings + Circle mask"));
+    EXPECT_TRUE(has("effect", "Blur on Layer 1"));
     EXPECT_TRUE(has("composition", "blend of 2 layers"));
     for (const PassTime& p : e->profile.passes) EXPECT_GT(p.ms, 0) << p.name;
     e->profile.on = false;

@@ -307,7 +307,10 @@ TEST(Effects, EveryEffectChangesTheCardAndStaysFinite) {
         }
         EXPECT_EQ(bad, 0) << lib[i].name << " gave NaN or infinity";
         if (neutral.count(lib[i].name)) {
-            EXPECT_LT(most, 1e-3f) << lib[i].name << " should be neutral at its defaults";
+            // A per-pixel effect rounds to the 8-bit steps the engine's targets store (here in
+            // float targets, that shows as half a step at most).
+            const float exact = fxPerPixel(i) ? 0.5f / 255 + 1e-5f : 1e-3f;
+            EXPECT_LT(most, exact) << lib[i].name << " should be neutral at its defaults";
         } else {
             EXPECT_GT(changed, 20) << lib[i].name << " left the card (almost) as it was";
         }

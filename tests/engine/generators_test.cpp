@@ -68,9 +68,10 @@ TEST(GeneratorSource, IncludesEachSharedPartOnlyWhereItIsNeeded) {
         EXPECT_EQ(countOf(s, "float budEllipse("), i == 37 ? 1u : 0u) << i;
         EXPECT_EQ(countOf(s, "float gridTrace("), i >= 52 && i <= 61 ? 1u : 0u) << i;
         EXPECT_EQ(countOf(s, "vec3 bulbColour("), i >= 62 ? 1u : 0u) << i;
-        // Declared twice, these made every generator fail on Mesa.
-        EXPECT_EQ(countOf(s, "uniform sampler2D uTex;"), 1u) << i;
-        EXPECT_EQ(countOf(s, "uniform float uUseTex;"), 1u) << i;
+        // Letters cut a generator out in a pass of their own: no generator samples a texture it
+        // does not use (the software renderer runs the fetch whatever the branch).
+        EXPECT_EQ(countOf(s, "uniform sampler2D uTex;"), 0u) << i;
+        EXPECT_EQ(s.find(generatorCode(i)), 0u) << i;
         // The body sits between the head and main.
         const size_t head = s.find("vec3 gen(vec2 uv) {\n float t = uTime;");
         const size_t body = s.find(kEffects[i].body);
