@@ -42,7 +42,8 @@ TEST_F(Selftest, EveryKindOfStepRunsAndTheReportHasItsExactForm) {
     const ScriptRun run = runScript(dir, "every_step.json");
     ASSERT_TRUE(run.report.is_object()) << run.err;
     EXPECT_EQ(run.status, 0) << run.report.dump(1);
-    EXPECT_EQ(keysOf(run.report), (std::vector<std::string>{"messages", "ok", "spots", "steps", "window"}));
+    EXPECT_EQ(keysOf(run.report), (std::vector<std::string>{"messages", "ok", "shots", "spotRects", "spotWindows",
+                                                            "spots", "steps", "window", "windowRects"}));
     EXPECT_EQ(run.report["ok"], true);
     EXPECT_TRUE(run.report["messages"].is_array());
     EXPECT_TRUE(run.report["spots"].is_object());
