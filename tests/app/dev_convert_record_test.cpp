@@ -90,14 +90,14 @@ TEST_F(RecordRender, EveryPictureIsThePngRenderOfItsTime) {
 // A video that flashes white as it beeps, played by the show: in the recording every flash and
 // its beep are within one picture of each other, in both formats and at both frame rates.
 TEST_F(RecordRender, TheSoundOfVideosStaysWithTheirPictures) {
-    test::VideoSpec spec;
-    spec.seconds = 4;
-    spec.fps = 30;
-    spec.width = 160;
-    spec.height = 90;
-    spec.flashes = true;
+    test::VideoSpec source;
+    source.seconds = 4;
+    source.fps = 30;
+    source.width = 160;
+    source.height = 90;
+    source.flashes = true;
     std::string log;
-    const std::string video = test::testVideo(spec, &log);
+    const std::string video = test::testVideo(source, &log);
     ASSERT_FALSE(video.empty()) << log;
     const std::string show = showOf({{"kind", "video"}, {"path", video}, {"name", "Flashes"}}, "flashes.zul.json");
     struct Case {

@@ -63,6 +63,14 @@ double waitForTone(const test::TempDir& dir, double seconds) {
     return -1;
 }
 
+// What the run said, from its report; null when there is no readable report.
+nlohmann::json messagesOf(const test::TempDir& dir) {
+    std::string text;
+    if (!readFile(dir.str() + "out/report.json", &text)) return nullptr;
+    const nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
+    return report.is_object() ? report["messages"] : nlohmann::json();
+}
+
 TEST(DeviceLoss, SoundServerKilledAndRestartedWhileAVideoPlays) {
     if (!haveDisplay()) GTEST_SKIP() << "no display";
     test::PulseTestServer server;
@@ -106,11 +114,8 @@ TEST(DeviceLoss, SoundServerKilledAndRestartedWhileAVideoPlays) {
     std::printf("tone heard %.1f s after the start, again %.1f s after the server restarted\n", first, again);
 
     ASSERT_EQ(test::waitProgram(p, 240), 0) << test::stderrOf(p);
-    std::string text;
-    ASSERT_TRUE(readFile(dir.str() + "out/report.json", &text));
-    const nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
-    ASSERT_TRUE(report.is_object());
-    const nlohmann::json& said = report["messages"];
+    const nlohmann::json said = messagesOf(dir);
+    ASSERT_TRUE(said.is_array()) << "no readable report";
     for (const char* message : {kSoundLostMessage, kSoundBackMessage, kInputLostMessage,
                                 kInputBackMessage})
         EXPECT_NE(std::find(said.begin(), said.end(), message), said.end()) << message << "\n" << said.dump(1);
@@ -150,11 +155,8 @@ TEST(DeviceLoss, ASoundServerStartedAfterTheFirstVideoIsFound) {
     ASSERT_TRUE(server.start()) << server.failure;
     EXPECT_GE(waitForTone(dir, 30), 0) << "the tone was never heard\n" << server.describe();
     ASSERT_EQ(test::waitProgram(p, 180), 0) << test::stderrOf(p);
-    std::string text;
-    ASSERT_TRUE(readFile(dir.str() + "out/report.json", &text));
-    const nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
-    ASSERT_TRUE(report.is_object());
-    const nlohmann::json& said = report["messages"];
+    const nlohmann::json said = messagesOf(dir);
+    ASSERT_TRUE(said.is_array()) << "no readable report";
     for (const char* message : {kSoundAbsentMessage, kSoundFoundMessage})
         EXPECT_NE(std::find(said.begin(), said.end(), message), said.end()) << message << "\n" << said.dump(1);
     unlink(p.stderrPath.c_str());

@@ -83,11 +83,11 @@ TEST(DropsScript, MediaDroppedOnControlsThatTakeNoFilesLoadsIntoTheSelectedSlot)
     const std::vector<uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
     std::string err;
     ASSERT_TRUE(writePng(dir.str() + "dot.png", 2, 2, red.data(), &err)) << err;
-    test::VideoSpec spec;
-    spec.seconds = 2;
-    spec.tone = false;
+    test::VideoSpec source;
+    source.seconds = 2;
+    source.tone = false;
     std::string log;
-    const std::string video = test::testVideo(spec, &log);
+    const std::string video = test::testVideo(source, &log);
     ASSERT_FALSE(video.empty()) << log;
     for (const char* name : {"card.mp4", "moving.mp4"})
         std::filesystem::copy_file(video, dir.path / name);
